@@ -1,0 +1,33 @@
+// TColorChoice - the colour options being edited: inputs, working ribbon, calccols and save.
+#pragma once
+
+#include "colour/colour_options.h"
+
+#include <cstdint>
+
+// Round to nearest, halves to even, as a 64-bit integer; non-finite or
+// out-of-range values give INT64_MIN. Only the low byte of the result is used
+// for a colour channel, so channels wrap modulo 256.
+std::int64_t roundtoint64(long double value);
+std::uint8_t lowbyte(long double value);
+
+// The ribbon function of a function index (-1 for none selected, 0..8) at i.
+double itofact(int functionindex, int i);
+
+// The working state of the Colour Options window, without the widgets.
+class TColorChoice {
+public:
+    int functionindex = -1;            // -1: no entry selected
+    std::int32_t basecolor = 16776960; // aqua: red 0, green 255, blue 255
+    std::int32_t rmul = 1;
+    std::int32_t gmul = 2;
+    std::int32_t bmul = 3;
+    bool useabs = false;
+    RColorRibbon ribbon;               // the working ribbon
+
+    // Recomputes the working ribbon from the function and the base colour.
+    void calccols();
+    // Copies the inputs and the working ribbon into the saved options.
+    void save() const;
+    RColorOptions tooptions() const;
+};

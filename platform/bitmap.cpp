@@ -1,0 +1,104 @@
+#include "platform/bitmap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QBuffer>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// Raster colour (red in the low byte) to QImage's 0xAARRGGBB.
+QRgb torgb(std::uint32_t colour)
+{
+    return qRgb(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
+}
+
+} // namespace
+
+TBitmap::TBitmap(int width, int height)
+{
+    if (width < 0 || height < 0)
+        throw std::out_of_range("The width and height of a bitmap must not be negative");
+    if (width > 0 && height > 0) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        if (image.isNull())
+            throw std::bad_alloc();
+        image.fill(Qt::white);
+    }
+}
+
+std::uint64_t TBitmap::bitmapbytes(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4u;
+}
+
+void TBitmap::setpixel(int x, int y, std::uint32_t colour)
+{
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = torgb(colour);
+}
+
+std::uint32_t TBitmap::getpixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return 0;
+    const QRgb p = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    return static_cast<std::uint32_t>(qRed(p)) | (static_cast<std::uint32_t>(qGreen(p)) << 8) |
+           (static_cast<std::uint32_t>(qBlue(p)) << 16);
+}
+
+void TBitmap::moveto(int x, int y)
+{
+    penx = x;
+    peny = y;
+}
+
+void TBitmap::lineto(int x, int y)
+{
+    // Bresenham, like the classic bitmap canvases: the end point is not drawn,
+    // so the next segment of a polyline starts there without a double pixel.
+    int x0 = penx, y0 = peny;
+    const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
+    const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x || y0 != y) {
+        setpixel(x0, y0, pen);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    penx = x;
+    peny = y;
+}
+
+void TBitmap::savetofile(const QString& filename) const
+{
+    if (QFileInfo(filename).isDir())
+        throw std::runtime_error("Cannot create file \"" + filename.toStdString() + "\": it is a folder");
+    QSaveFile file(filename);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("Cannot create file \"" + filename.toStdString() + "\". " +
+                                 file.errorString().toStdString());
+    // QImage writes RGB32 as 24 bits per pixel (alpha dropped).
+    if (!image.save(&file, "BMP")) {
+        file.cancelWriting();
+        throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " +
+                                 file.errorString().toStdString());
+    }
+    if (!file.commit())
+        throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " +
+                                 file.errorString().toStdString());
+}

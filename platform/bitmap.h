@@ -1,0 +1,41 @@
+// TBitmap - an ordinary bitmap on QImage with a raster canvas, saved as a 24-bit BMP file.
+#pragma once
+
+#include "engine/raster_canvas.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+class TBitmap : public TRasterCanvas {
+public:
+    // A new bitmap is white. Throws std::out_of_range for a negative size and
+    // std::bad_alloc when the pixels cannot be allocated.
+    TBitmap(int width, int height);
+
+    int width() const override { return image.width(); }
+    int height() const override { return image.height(); }
+    void setpixel(int x, int y, std::uint32_t colour) override;
+    std::uint32_t getpixel(int x, int y) const override;
+    void setpencolor(std::uint32_t colour) override { pen = colour; }
+    void moveto(int x, int y) override;
+    // A one-pixel line in the pen colour from the pen position to (x, y), the end point excluded.
+    void lineto(int x, int y) override;
+
+    // Writes a 24-bit BMP through a temporary file beside the target and renames
+    // it into place, so a failed write never harms an existing file. Throws
+    // std::runtime_error with the system's reason on failure.
+    void savetofile(const QString& filename) const;
+
+    // Bytes the pixels of a width x height bitmap take.
+    static std::uint64_t bitmapbytes(std::int64_t width, std::int64_t height);
+
+    const QImage& qimage() const { return image; }
+
+private:
+    QImage image;
+    std::uint32_t pen = 0;
+    int penx = 0;
+    int peny = 0;
+};

@@ -1,0 +1,38 @@
+// RVideoData and TVideo - the zoom path between two view windows, frame by frame.
+#pragma once
+
+#include "fractals/pointex.h"
+
+#include <cstdint>
+
+struct RVideoData {
+    TPointex* fromp1 = nullptr; // moved along the path in place
+    TPointex* fromp2 = nullptr;
+    TPointex* toP1 = nullptr;
+    TPointex* toP2 = nullptr;
+    std::int32_t frames = 0;
+    std::int32_t fromNofIterations = 0;
+    std::int32_t toNofIterations = 0;
+    std::int32_t reswidth = 0;
+    std::int32_t resheight = 0;
+};
+
+class TVideo {
+public:
+    void calcdifs();
+    void calch3();
+    std::int32_t getframecount() const { return videoData.frames; }
+    // Advance corner 1 (2) to frame n, store it in fromp1 (fromp2) and return a copy.
+    // Call once per frame, in increasing n.
+    TPointex ntopoint1(std::int32_t n);
+    TPointex ntopoint2(std::int32_t n);
+    std::int32_t ntonumberifiterations(std::int32_t n) const;
+
+    double difx1 = 0;
+    double dify1 = 0;
+    double difx2 = 0;
+    double dify2 = 0;
+    double difnofit = 0;
+    RVideoData videoData;
+    long double h3 = 0;
+};
