@@ -1,0 +1,67 @@
+#include "video/frame_loop.h"
+
+#include "engine/mandelbrot_grid.h"
+#include "engine/raster_canvas.h"
+
+
+std::string framefilename(const std::string& prefix, std::int32_t index)
+{
+    return prefix + std::to_string(index) + ".bmp";
+}
+
+void renderframes(TMandelBrotM& engine, TVideo& video, TRasterCanvas& frame, std::int32_t first, std::int32_t last,
+                  const std::function<void(std::int32_t index)>& frameready)
+{
+    const std::int32_t w = video.videoData.reswidth;
+    const std::int32_t h = video.videoData.resheight;
+    for (std::int32_t i = 0; i <= last; ++i) {
+        // The corners move by running sums, so frames before `first` must be walked too.
+        const TPointex p1 = video.ntopoint1(i);
+        const TPointex p2 = video.ntopoint2(i);
+        const std::int32_t limit = video.ntonumberifiterations(i);
+        if (i < first)
+            continue;
+        engine.setdim(w, h, p1, p2);
+        engine.iterate(limit);
+        engine.drawmonocore(frame, 1);
+        if (frameready)
+            frameready(i);
+    }
+}
+
+std::string videorefusal(std::int64_t frames, const std::string& output, std::int64_t width, std::int64_t height)
+{
+    if (frames <= 0)
+        return "The video has " + std::to_string(frames) + " frames; it needs at least one.";
+    if (output.empty())
+        return "No output file name was given.";
+    if (width <= 0 || height <= 0)
+        return "The frame size " + std::to_string(width) + " x " + std::to_string(height) +
+               " is too small; it needs at least 1 x 1 pixels.";
+    return "";
+}
+
+std::string videorangeerror(std::int64_t first, std::int64_t last, std::int64_t frames)
+{
+    if (first < 0 || last < first || last >= frames)
+        return "The range " + std::to_string(first) + ".." + std::to_string(last) +
+               " does not lie within the frames 0.." + std::to_string(frames - 1) + ".";
+    return "";
+}
+
+std::vector<std::string> videowarnings(const RVideoData& data)
+{
+    std::vector<std::string> warnings;
+    // Corner 1 only ever moves to larger x and y, corner 2 to smaller ones: the path
+    // ends on the To window exactly when each To corner lies on that side of its From corner.
+    const bool inside = data.toP1->x >= data.fromp1->x && data.toP1->y >= data.fromp1->y &&
+                        data.toP2->x <= data.fromp2->x && data.toP2->y <= data.fromp2->y;
+    if (!inside)
+        warnings.push_back("The To window does not lie inside the From window: "
+                           "the last frame will not be the To window.");
+    if (data.toNofIterations < data.fromNofIterations)
+        warnings.push_back("The To iteration count (" + std::to_string(data.toNofIterations) +
+                           ") is below the From count (" + std::to_string(data.fromNofIterations) +
+                           "): the iteration count will still rise.");
+    return warnings;
+}

@@ -1,0 +1,37 @@
+// The frame walk of a zoom video, shared by the Create Video window and zorvane-render.
+#pragma once
+
+#include "video/zoom_path.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TMandelBrotM;
+class TRasterCanvas;
+
+// Name of frame `index`: the output text followed by the index in decimal and ".bmp"
+// ("zoom.avi" and 0 give "zoom.avi0.bmp"; an empty prefix gives "0.bmp").
+std::string framefilename(const std::string& prefix, std::int32_t index);
+
+// Walks the path of `video` (filled, calcdifs done) over frames 0..last. Every frame
+// takes its corners and limit from the path in order, so frame I gets the same corners
+// whether the walk started at 0 or not; only frames first..last are computed:
+// setdim(reswidth, resheight) on `engine`, iterate, drawmonocore into `frame` (at least
+// reswidth x resheight), then frameready(I). Exceptions of the engine or of frameready
+// end the walk and pass through. Requires 0 <= first <= last < frames (see videorangeerror).
+void renderframes(TMandelBrotM& engine, TVideo& video, TRasterCanvas& frame, std::int32_t first, std::int32_t last,
+                  const std::function<void(std::int32_t index)>& frameready);
+
+// Why a video with these settings cannot be rendered, or "" when it can: no frames,
+// no output name, or a frame size below 1 x 1. Nothing should be written when this is not "".
+std::string videorefusal(std::int64_t frames, const std::string& output, std::int64_t width, std::int64_t height);
+
+// Why first..last is no range of frames 0..frames-1, or "" when it is.
+std::string videorangeerror(std::int64_t first, std::int64_t last, std::int64_t frames);
+
+// Settings that render, but not as a user would expect: a To window whose corners
+// are not inside the From window (the last frame is not the To window) and a To
+// iteration count below the From count (the count still rises). One sentence each.
+std::vector<std::string> videowarnings(const RVideoData& data);

@@ -1,0 +1,78 @@
+#include "video/zoom_path.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// Step weight of frame k: 0.5^(k / (frames / 10)), so every corner's speed
+// halves after each tenth of the video. calch3 and both corners use exactly
+// this form, which is what makes the steps add up to the full distance.
+long double stepweight(std::int32_t k, std::int32_t frames)
+{
+    const long double q = frames / 10.0L;
+    const long double e = k / q;
+    return std::pow(0.5L, e);
+}
+
+} // namespace
+
+void TVideo::calcdifs()
+{
+    const RVideoData& d = videoData;
+    const long double frames = d.frames;
+    difx1 = static_cast<double>(std::fabs(d.toP1->x - d.fromp1->x) / frames);
+    dify1 = static_cast<double>(std::fabs(d.toP1->y - d.fromp1->y) / frames);
+    difx2 = static_cast<double>(std::fabs(d.toP2->x - d.fromp2->x) / frames);
+    dify2 = static_cast<double>(std::fabs(d.toP2->y - d.fromp2->y) / frames);
+    // In 64 bits: the difference of two 32-bit counts may not fit in 32.
+    const std::int64_t itdiff = std::llabs(static_cast<std::int64_t>(d.fromNofIterations) - d.toNofIterations);
+    difnofit = static_cast<double>(itdiff / frames);
+    calch3();
+}
+
+void TVideo::calch3()
+{
+    const std::int32_t frames = videoData.frames;
+    long double s = 0;
+    for (std::int32_t k = 0; k < frames; ++k)
+        s += stepweight(k, frames);
+    h3 = frames / s;
+}
+
+TPointex TVideo::ntopoint1(std::int32_t n)
+{
+    TPointex& p = *videoData.fromp1;
+    const long double w = stepweight(n, videoData.frames);
+    const long double x = p.x + w * h3 * static_cast<long double>(difx1);
+    const long double y = p.y + w * h3 * static_cast<long double>(dify1);
+    p.setxy(x, y);
+    return TPointex(x, y);
+}
+
+TPointex TVideo::ntopoint2(std::int32_t n)
+{
+    TPointex& p = *videoData.fromp2;
+    const long double w = stepweight(n, videoData.frames);
+    const long double x = p.x - w * h3 * static_cast<long double>(difx2);
+    const long double y = p.y - w * h3 * static_cast<long double>(dify2);
+    p.setxy(x, y);
+    return TPointex(x, y);
+}
+
+std::int32_t TVideo::ntonumberifiterations(std::int32_t n) const
+{
+    // Rounded in the current mode (to nearest, halves to even). Summed in 80 bits
+    // and held to the 32-bit range instead of wrapping; a NaN (no frames) gives
+    // the lowest count.
+    const long double step = std::nearbyint(static_cast<long double>(n) * static_cast<long double>(difnofit));
+    const long double count = videoData.fromNofIterations + step;
+    constexpr long double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr long double hi = std::numeric_limits<std::int32_t>::max();
+    if (!(count >= lo))
+        return std::numeric_limits<std::int32_t>::min();
+    if (count > hi)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(count);
+}
