@@ -1,0 +1,33 @@
+// Numbers as the text boxes show and read them, in the user's locale.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <stdexcept>
+
+// A text that is not a number of the expected kind; what() is the message
+// shown to the user, e.g. "\"abc\" is not a valid integer value."
+class TConvertError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The general format with at most 15 significant digits (coordinates,
+// durations), rounded to nearest. Fixed notation without trailing zeros or a
+// trailing separator ("-0.833055091819699", "0.8125", "1250"); scientific when
+// the rounded magnitude is below 0.00001 or has more than 15 digits before the
+// point ("1E-6", "-1.5E-6", "1.23456789012346E15"). Zero is "0"; non-finite
+// values are "NAN", "INF" and "-INF". The separator is the locale's.
+QString floattostr(long double value, const QLocale& locale = QLocale::system());
+
+// Reads a real written with the locale's decimal separator, at full 80-bit
+// precision: optional sign, digits with at most one separator, an optional
+// exponent ("E-6", "e+12"); blanks around it are ignored. Thousands
+// separators, "nan", "inf", hexadecimal and values beyond the 80-bit range
+// are rejected with TConvertError ("\"abc\" is not a valid floating point value.").
+long double strtofloat(const QString& text, const QLocale& locale = QLocale::system());
+
+// Reads a decimal 32-bit signed integer (optional sign; blanks around it are
+// ignored); anything else throws TConvertError ("\"abc\" is not a valid integer value.").
+int strtoint(const QString& text);

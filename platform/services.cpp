@@ -1,0 +1,97 @@
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QString messagetitle()
+{
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Zorvane") : name;
+}
+
+void message(QWidget* parent, QMessageBox::Icon icon, const QString& text)
+{
+    if (servicehooks().message) {
+        servicehooks().message(parent, text);
+        return;
+    }
+    QMessageBox box(icon, messagetitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString pagename(TWebPage page)
+{
+    switch (page) {
+    case TWebPage::home:
+        return QStringLiteral("index.html");
+    case TWebPage::mandelbrotset:
+        return QStringLiteral("mandelbrotset.html");
+    case TWebPage::coloroptions:
+        return QStringLiteral("coloroptions.html");
+    case TWebPage::zorvane:
+        return QStringLiteral("zorvane.html");
+    }
+    return QStringLiteral("index.html");
+}
+
+} // namespace
+
+TServiceHooks& servicehooks()
+{
+    static TServiceHooks hooks;
+    return hooks;
+}
+
+void showmessage(QWidget* parent, const QString& text)
+{
+    message(parent, QMessageBox::NoIcon, text);
+}
+
+void showerror(QWidget* parent, const std::exception& error)
+{
+    message(parent, QMessageBox::Critical, QString::fromUtf8(error.what()));
+}
+
+QString savepicturefilename(QWidget* parent)
+{
+    if (servicehooks().savepicture)
+        return servicehooks().savepicture(parent);
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    dialog.setDefaultSuffix(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString sitefolder()
+{
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zorvane/site"));
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    return QStringLiteral(ZORVANE_SOURCE_SITE_DIR);
+}
+
+QString webpagefile(TWebPage page)
+{
+    return QDir(sitefolder()).filePath(pagename(page));
+}
+
+bool openwebpage(TWebPage page)
+{
+    const QString file = webpagefile(page);
+    if (!QFileInfo(file).isFile())
+        return false;
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (servicehooks().openurl)
+        return servicehooks().openurl(url);
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,51 @@
+// The desktop services the windows use: message boxes, the error display, the save-picture dialog, web pages.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+// A plain message box with the text and an OK button; returns when it is closed.
+void showmessage(QWidget* parent, const QString& text);
+
+// The default error display: a message box with the error's text. The caller
+// abandons its command and the program runs on.
+void showerror(QWidget* parent, const std::exception& error);
+
+// The save-picture dialog with the single filter "Bitmaps (*.bmp)" and no
+// default extension. Returns the name exactly as chosen, or an empty string
+// when the user cancels.
+QString savepicturefilename(QWidget* parent);
+
+// The pages shipped with the program.
+enum class TWebPage {
+    home,          // index.html
+    mandelbrotset, // mandelbrotset.html
+    coloroptions,  // coloroptions.html
+    zorvane,       // zorvane.html: the maker's page
+};
+
+// The folder of the shipped pages: <folder of the executable>/../share/zorvane/site
+// when it exists (an installed program), otherwise docs/site of the source tree
+// the program was built from (a development build).
+QString sitefolder();
+
+// The local file of a page (it may not exist).
+QString webpagefile(TWebPage page);
+
+// Opens one of our own pages with the desktop's default browser. Returns false
+// when the page is missing or the desktop could not open it; nothing is shown.
+bool openwebpage(TWebPage page);
+
+// Stand-ins for the interactive parts, for tests. Empty members (the default)
+// mean the real dialog, message box or browser.
+struct TServiceHooks {
+    std::function<void(QWidget* parent, const QString& text)> message; // both message boxes
+    std::function<QString(QWidget* parent)> savepicture;              // the save dialog
+    std::function<bool(const QUrl& url)> openurl;                     // the browser
+};
+TServiceHooks& servicehooks();

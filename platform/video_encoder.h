@@ -1,0 +1,50 @@
+// TVideoEncoder - packs rendered frames into a video file with libav: FFV1 in AVI, H.264 in MP4/MKV.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum class TVideoFormat {
+    none, // the output name asks for numbered frames only
+    avi,  // lossless FFV1 (bgr0): decodes to exactly the frames' pixels
+    mp4,  // H.264, CRF 18, yuv420p
+    mkv,  // the same in Matroska
+};
+
+// The format an output name asks for by its ending (".avi", ".mp4", ".mkv", any case).
+TVideoFormat videoformatfor(const std::string& filename);
+
+// Why frames of width x height cannot be encoded in the format, or "" when they can:
+// H.264 in yuv420p needs even sizes.
+std::string videosizeerror(TVideoFormat format, std::int64_t width, std::int64_t height);
+
+// Rough bytes an encoder of the format holds for frames of width x height
+// (frame buffers, reference frames, the H.264 look-ahead); 0 for none.
+std::uint64_t videoencoderbytes(TVideoFormat format, std::int64_t width, std::int64_t height);
+
+// Writes into a temporary file beside the target and renames it into place in
+// finish(), so the target never holds a partial video; an encoder destroyed
+// without a successful finish() removes its temporary file. Every failure throws
+// std::runtime_error with the reason. Frame i is shown at i / fps seconds for 1 / fps.
+class TVideoEncoder {
+public:
+    // Requires a format other than none and a size videosizeerror accepts.
+    TVideoEncoder(const std::string& filename, TVideoFormat format, int width, int height, int fps);
+    ~TVideoEncoder();
+    TVideoEncoder(const TVideoEncoder&) = delete;
+    TVideoEncoder& operator=(const TVideoEncoder&) = delete;
+
+    // Encodes the next frame; the image must have the encoder's size.
+    void addframe(const QImage& frame);
+    // Drains the encoder, completes the file and renames it to the target.
+    void finish();
+
+    std::int64_t framecount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

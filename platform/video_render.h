@@ -1,0 +1,41 @@
+// rendervideo - renders a zoom video to numbered BMP frames and, by the output's ending, a video file.
+#pragma once
+
+#include "platform/video_encoder.h"
+#include "video/zoom_path.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TMandelBrotM;
+
+struct TVideoRenderOptions {
+    // The output text: frame I goes to output + I + ".bmp"; an output ending in
+    // .avi, .mp4 or .mkv also gets the video file of that name.
+    std::string output;
+    // Frame rate of the video file.
+    std::int32_t fps = 25;
+    // Frames to compute; last < 0 means the last frame of the video. The video
+    // file is written only when the range is the whole video.
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+};
+
+// Bytes the rendering of frames of width x height needs at once: the engine's
+// grid, the frame bitmap and the encoder for the output's format.
+std::uint64_t videorenderbytes(std::int64_t width, std::int64_t height, const std::string& output);
+
+// Why these settings cannot be rendered, or "" when they can: the checks of
+// videorefusal and videorangeerror, the frame rate and size of a video file, and
+// a memory need above what the machine has available. Nothing is written then.
+std::string videorenderrefusal(const TVideo& video, const TVideoRenderOptions& options);
+
+// Renders the frames of `video` (filled, calcdifs done; the frame size is
+// videoData.reswidth x resheight) with `engine` through one reused bitmap, saves
+// each frame as a 24-bit BMP and encodes it when a video file is wanted, then
+// calls frameready(I). Refusals and failures throw std::runtime_error with the
+// reason; a failure after the start also tells which frames were written, and
+// never leaves a partial video file.
+void rendervideo(TMandelBrotM& engine, TVideo& video, const TVideoRenderOptions& options,
+                 const std::function<void(std::int32_t index)>& frameready = {});
