@@ -11,12 +11,17 @@
 std::int64_t roundtoint64(long double value);
 std::uint8_t lowbyte(long double value);
 
-// The ribbon function of a function index (-1 for none selected, 0..8) at i.
+// The ribbon function of a function index (-1 for none selected, 0..8) at i,
+// 0 <= i < 360. Undefined values (arcsine of an angle above 1, log of 0) are
+// NaN or infinite, never an error.
 double itofact(int functionindex, int i);
 
 // The working state of the Colour Options window, without the widgets.
 class TColorChoice {
 public:
+    // The start-up inputs with their ribbon already computed.
+    TColorChoice();
+
     int functionindex = -1;            // -1: no entry selected
     std::int32_t basecolor = 16776960; // aqua: red 0, green 255, blue 255
     std::int32_t rmul = 1;

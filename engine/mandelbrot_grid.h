@@ -5,29 +5,59 @@
 #include "engine/counter.h"
 #include "engine/drawing_surface.h"
 #include "engine/mandelbrot_point.h"
+#include "engine/point_state.h"
 #include "engine/raster_canvas.h"
+#include "engine/workers.h"
 #include "fractals/pointex.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The grid data that the workers read and write. Column 0 is the left edge,
 // row 0 the top row; c of a point is derived from the corner and the steps.
+// Each point keeps only its final state (TPointState, 16 bytes), column after
+// column in one block of memory.
 class TMMPunkte {
 public:
     explicit TMMPunkte(TCounter& ncounter) : counter(&ncounter) {}
 
-    std::int32_t columns() const;
-    std::int32_t rows() const;
-    // The point at column i, row k, with the state its calculation left.
+    std::int32_t columns() const { return ncolumns; }
+    // A grid without columns has no rows.
+    std::int32_t rows() const { return nrows; }
+    // The point at column i, row k (0 <= i < columns, 0 <= k < rows) with the
+    // state its calculation left: creal, cimag, nitmax, nit, abs, divergating.
+    // z is not kept by the grid: zreal and zimag are 0.
     TMandelBrotP point(std::int32_t i, std::int32_t k) const;
+
+    // c of column i and row k: the corner plus an integer multiple of the step.
+    long double creal(std::int32_t i) const { return x0 + static_cast<long double>(i) * xstep; }
+    long double cimag(std::int32_t k) const { return y0 + static_cast<long double>(k) * ystep; }
+    // The stored state of a point; the workers write and read it.
+    TPointState& state(std::int32_t i, std::int32_t k) { return data[index(i, k)]; }
+    const TPointState& state(std::int32_t i, std::int32_t k) const { return data[index(i, k)]; }
+    // Bytes the points take now.
+    std::uint64_t memorybytes() const { return data.capacity() * sizeof(TPointState); }
 
     TCounter* counter;
     std::int32_t nitmax = 0;
 
-    // Grid layout (set by setdim); implementation detail of the engine.
-    // ... (engine fills in the storage)
+protected:
+    std::size_t index(std::int32_t i, std::int32_t k) const
+    {
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(nrows) + static_cast<std::size_t>(k);
+    }
+
+    std::vector<TPointState> data;
+    std::int32_t ncolumns = 0;
+    std::int32_t nrows = 0;
+    long double x0 = 0;
+    long double y0 = 0;
+    long double xstep = 0;
+    long double ystep = 0;
+    bool calculated = false; // an iterate has run since the last setdim
 };
 
 class TMandelBrotM : public TMMPunkte {
@@ -35,28 +65,49 @@ public:
     explicit TMandelBrotM(TCounter& ncounter);
     ~TMandelBrotM();
 
+    // Has no effect: colours always come from the saved options.
     void setoptions(const RColorOptions& noptions);
-    // Throws std::out_of_range for a negative size and leaves an empty grid.
+    // Releases the old points and places width x height new ones, p1 at column 0,
+    // row 0, extending by the absolute extents of the window. Throws
+    // std::out_of_range for a negative size and std::bad_alloc when the points do
+    // not fit in memory; the grid is empty after either.
     void setdim(std::int32_t width, std::int32_t height, const TPointex& p1, const TPointex& p2);
     std::int32_t numberofparts() const;
-    // Calculates every point on worker threads; returns when all are done.
+    // Calculates every point on worker threads, from z = 0, and returns when all
+    // are done. The first failure of a worker or of a thread start is rethrown
+    // here, after every started worker has finished.
     void iterate(std::int32_t n);
     TCounter& getcounter() { return *counter; }
 
     // Mode 1: target is a TRasterCanvas; mode 2: a TAdDraw. A wrong target kind
-    // throws std::bad_cast before anything is drawn.
+    // throws std::bad_cast before anything is drawn. Other modes draw nothing.
     void draw(TDrawTarget& ncanvas, std::int32_t ndid);
+    // The same as draw: the rectangle does not restrict what is drawn.
     void drawfromto(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TDrawTarget& ncanvas,
                     std::int32_t ndid);
+    // Mode 1 only, on the calling thread, without workers or counter.
     void drawmonocore(TDrawTarget& ncanvas, std::int32_t ndid);
+    // Builds the strip images once per calculation and places them edge to edge.
     void drawmulti(TAdDraw& addraw);
 
-    // Bytes a grid of width x height needs, to refuse a picture before allocating it.
+    // Bytes the points of a width x height grid need, to refuse a picture
+    // before allocating it (0 for a negative size; saturates instead of wrapping).
     static std::uint64_t gridbytes(std::int64_t width, std::int64_t height);
 
+    // Replaces how worker threads are started (tests watch or refuse starts).
+    void setthreadstarter(TThreadStarter nstarter) { starter = std::move(nstarter); }
+
     const std::int32_t w = 128;
+    // Bounds the running workers; public so that tests can set a processor count.
     std::int32_t cpucount;
     bool bitdrawn = false;
-};
 
-std::int32_t GetCPUCount();
+private:
+    // First and last column (inclusive) of strip I.
+    std::pair<std::int32_t, std::int32_t> strip(std::int32_t I) const;
+    void drawraster(TRasterCanvas& canvas);
+
+    std::vector<std::unique_ptr<TAdBitmap>> bitmaps;
+    std::vector<std::unique_ptr<TAdImage>> adimages;
+    TThreadStarter starter = startthread;
+};

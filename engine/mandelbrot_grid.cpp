@@ -1,0 +1,196 @@
+#include "engine/mandelbrot_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <typeinfo>
+
+TMandelBrotP TMMPunkte::point(std::int32_t i, std::int32_t k) const
+{
+    TMandelBrotP p(creal(i), cimag(k));
+    const TPointState& s = state(i, k);
+    p.nitmax = calculated ? nitmax : 0;
+    p.nit = s.nit();
+    p.abs = s.abs();
+    p.divergating = s.divergating();
+    return p;
+}
+
+TMandelBrotM::TMandelBrotM(TCounter& ncounter) : TMMPunkte(ncounter), cpucount(GetCPUCount()) {}
+
+// Images are released before the bitmaps they were made from.
+TMandelBrotM::~TMandelBrotM()
+{
+    adimages.clear();
+    bitmaps.clear();
+}
+
+void TMandelBrotM::setoptions(const RColorOptions&) {}
+
+void TMandelBrotM::setdim(std::int32_t width, std::int32_t height, const TPointex& p1, const TPointex& p2)
+{
+    std::vector<TPointState>().swap(data);
+    ncolumns = 0;
+    nrows = 0;
+    calculated = false;
+    if (width < 0 || height < 0)
+        throw std::out_of_range("setdim: width and height must not be negative");
+
+    const long double dx = p1.x - p2.x;
+    const long double dy = p1.y - p2.y;
+    x0 = p1.x;
+    y0 = p1.y;
+    xstep = width > 0 ? std::fabs(dx / width) : 0;
+    ystep = height > 0 ? std::fabs(dy / height) : 0;
+
+    const std::int32_t r = width == 0 ? 0 : height;
+    const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(r);
+    if (count > data.max_size())
+        throw std::bad_alloc();
+    data.resize(static_cast<std::size_t>(count));
+    ncolumns = width;
+    nrows = r;
+}
+
+std::int32_t TMandelBrotM::numberofparts() const
+{
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(ncolumns) + w - 1) / w);
+}
+
+std::pair<std::int32_t, std::int32_t> TMandelBrotM::strip(std::int32_t I) const
+{
+    const std::int64_t first = static_cast<std::int64_t>(I) * w;
+    const std::int64_t end = std::min<std::int64_t>(first + w, ncolumns);
+    return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(end - 1)};
+}
+
+void TMandelBrotM::iterate(std::int32_t n)
+{
+    nitmax = n;
+    calculated = true;
+    counter->reset();
+    counter->settocalc(columns(), rows());
+    counter->startcalc();
+    TWorkerPool pool(*counter, starter);
+    for (std::int32_t I = 0; I < numberofparts(); ++I) {
+        const auto [x1, x2] = strip(I);
+        const bool started = pool.start(
+            [&, x1 = x1, x2 = x2] {
+                auto worker = std::make_unique<TMMThreadIterate>();
+                worker->setdimensions(x1, 0, x2, rows() - 1, *this);
+                return worker;
+            },
+            cpucount);
+        if (!started)
+            break;
+    }
+    pool.waitall();
+    counter->endcalc();
+    bitdrawn = false;
+    pool.rethrow();
+}
+
+void TMandelBrotM::draw(TDrawTarget& ncanvas, std::int32_t ndid)
+{
+    if (ndid == 2)
+        drawmulti(dynamic_cast<TAdDraw&>(ncanvas));
+    else if (ndid == 1)
+        drawraster(dynamic_cast<TRasterCanvas&>(ncanvas));
+}
+
+void TMandelBrotM::drawfromto(std::int32_t, std::int32_t, std::int32_t, std::int32_t, TDrawTarget& ncanvas,
+                              std::int32_t ndid)
+{
+    draw(ncanvas, ndid);
+}
+
+void TMandelBrotM::drawraster(TRasterCanvas& canvas)
+{
+    const RColorOptions options = getcoloroptions();
+    TWorkerPool pool(*counter, starter);
+    for (std::int32_t I = 0; I < numberofparts(); ++I) {
+        const auto [x1, x2] = strip(I);
+        // Bound 0: all strips share the canvas, so each worker ends before the next starts.
+        const bool started = pool.start(
+            [&, x1 = x1, x2 = x2] {
+                auto worker = std::make_unique<TMMThreadDraw>();
+                worker->setdimensions(x1, 0, x2, rows() - 1, *this, canvas, options);
+                return worker;
+            },
+            0);
+        if (!started)
+            break;
+    }
+    pool.waitall();
+    pool.rethrow();
+}
+
+void TMandelBrotM::drawmonocore(TDrawTarget& ncanvas, std::int32_t ndid)
+{
+    if (ndid != 1)
+        return;
+    TRasterCanvas& canvas = dynamic_cast<TRasterCanvas&>(ncanvas);
+    const RColorOptions options = getcoloroptions();
+    for (std::int32_t i = 0; i < columns(); ++i)
+        for (std::int32_t k = 0; k < rows(); ++k) {
+            const TPointState& s = state(i, k);
+            canvas.setpixel(i, k, pointcolor(s.nit(), s.divergating(), s.abs(), options));
+        }
+}
+
+void TMandelBrotM::drawmulti(TAdDraw& addraw)
+{
+    if (!bitdrawn) {
+        adimages.clear();
+        bitmaps.clear();
+        const std::int32_t parts = numberofparts();
+        bitmaps.resize(static_cast<std::size_t>(parts));
+        const RColorOptions options = getcoloroptions();
+        TWorkerPool pool(*counter, starter);
+        for (std::int32_t I = 0; I < parts; ++I) {
+            const auto [x1, x2] = strip(I);
+            bitmaps[static_cast<std::size_t>(I)] = std::make_unique<TAdBitmap>();
+            TAdBitmap& bitmap = *bitmaps[static_cast<std::size_t>(I)];
+            const bool started = pool.start(
+                [&, x1 = x1, x2 = x2] {
+                    auto worker = std::make_unique<TMMThreadDraw>();
+                    worker->setdimensions(x1, 0, x2, rows() - 1, *this, bitmap, options);
+                    return worker;
+                },
+                cpucount);
+            if (!started)
+                break;
+        }
+        pool.waitall();
+        pool.rethrow();
+
+        // The cache counts only once every image is made; a failure part way
+        // leaves no cache, so the next drawing builds it again.
+        try {
+            for (std::size_t I = 0; I < bitmaps.size(); ++I) {
+                adimages.push_back(addraw.CreateImage());
+                adimages.back()->LoadFromGraphic(*bitmaps[I]);
+                adimages.back()->Restore();
+            }
+        } catch (...) {
+            adimages.clear();
+            throw;
+        }
+        bitdrawn = true;
+    }
+    for (std::size_t I = 0; I < adimages.size(); ++I)
+        adimages[I]->Draw(addraw, static_cast<int>(I) * w, 0, 0);
+}
+
+std::uint64_t TMandelBrotM::gridbytes(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const std::uint64_t points = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (points / static_cast<std::uint64_t>(width) != static_cast<std::uint64_t>(height) ||
+        points > std::numeric_limits<std::uint64_t>::max() / sizeof(TPointState))
+        return std::numeric_limits<std::uint64_t>::max();
+    return points * sizeof(TPointState);
+}

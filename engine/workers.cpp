@@ -1,0 +1,150 @@
+#include "engine/workers.h"
+
+#include "engine/escape_iteration.h"
+#include "engine/mandelbrot_grid.h"
+
+std::int32_t GetCPUCount()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<std::int32_t>(n);
+}
+
+std::thread startthread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
+
+void TWorkerErrors::record(std::exception_ptr error) noexcept
+{
+    if (!taken.test_and_set())
+        first = std::move(error);
+}
+
+void TWorkerErrors::rethrow() const
+{
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void TMMWorker::Execute()
+{
+    try {
+        work();
+    } catch (...) {
+        if (errors)
+            errors->record(std::current_exception());
+    }
+    mm->counter->leav();
+}
+
+void TMMThreadIterate::setdimensions(std::int32_t nx1, std::int32_t ny1, std::int32_t nx2, std::int32_t ny2,
+                                     TMMPunkte& ndata)
+{
+    ix1 = nx1;
+    iy1 = ny1;
+    ix2 = nx2;
+    iy2 = ny2;
+    mm = &ndata;
+}
+
+void TMMThreadIterate::work()
+{
+    const std::int32_t limit = mm->nitmax;
+    for (std::int32_t i = ix1; i <= ix2; ++i) {
+        const long double creal = mm->creal(i);
+        for (std::int32_t k = iy1; k <= iy2; ++k) {
+            // Every point starts fresh at z = 0, as a point just placed by setdim.
+            long double zreal = 0, zimag = 0, abs = 0;
+            std::int32_t nit = 0;
+            bool divergating = false;
+            mandelbrotsteps(zreal, zimag, creal, mm->cimag(k), limit, nit, abs, divergating);
+            mm->state(i, k).set(nit, divergating, abs);
+        }
+        mm->counter->done(iy2 - iy1 + 1);
+    }
+}
+
+void TMMThreadDraw::setdimensions(std::int32_t nx1, std::int32_t ny1, std::int32_t nx2, std::int32_t ny2,
+                                  TMMPunkte& ndata, TRasterCanvas& ncanvas, const RColorOptions& noptions)
+{
+    dx1 = nx1;
+    dy1 = ny1;
+    dx2 = nx2;
+    dy2 = ny2;
+    mm = &ndata;
+    canvas = &ncanvas;
+    bitmap = nullptr;
+    options = &noptions;
+    did = 1;
+}
+
+void TMMThreadDraw::setdimensions(std::int32_t nx1, std::int32_t ny1, std::int32_t nx2, std::int32_t ny2,
+                                  TMMPunkte& ndata, TAdBitmap& ncanvas, const RColorOptions& noptions)
+{
+    dx1 = nx1;
+    dy1 = ny1;
+    dx2 = nx2;
+    dy2 = ny2;
+    mm = &ndata;
+    canvas = nullptr;
+    bitmap = &ncanvas;
+    options = &noptions;
+    did = 2;
+    bitmap->ReserveMemory(dx2 - dx1 + 1, dy2 - dy1 + 1);
+}
+
+void TMMThreadDraw::work()
+{
+    const RColorOptions& o = *options;
+    if (did == 1) {
+        for (std::int32_t i = dx1; i <= dx2; ++i)
+            for (std::int32_t j = dy1; j <= dy2; ++j) {
+                const TPointState& s = mm->state(i, j);
+                canvas->setpixel(i, j, pointcolor(s.nit(), s.divergating(), s.abs(), o));
+            }
+    } else if (did == 2) {
+        for (std::int32_t i = 0; i <= dx2 - dx1; ++i)
+            for (std::int32_t j = dy1; j <= dy2; ++j) {
+                const TPointState& s = mm->state(dx1 + i, j);
+                const TAndorraColor c = pointadcolorbgr(s.nit(), s.divergating(), s.abs(), o);
+                // The record's bytes r, g, b, a read as a little-endian 32-bit value.
+                bitmap->SetPixel(i, j, c.r | (c.g << 8) | (c.b << 16) | (std::uint32_t{c.a} << 24));
+            }
+    }
+}
+
+TWorkerPool::~TWorkerPool()
+{
+    if (!threads.empty())
+        waitall();
+}
+
+bool TWorkerPool::start(const std::function<std::unique_ptr<TMMWorker>()>& make, std::int32_t bound)
+{
+    counter.enter();
+    try {
+        std::unique_ptr<TMMWorker> worker = make();
+        worker->seterrors(errors);
+        TMMWorker* body = worker.get();
+        workers.push_back(std::move(worker));
+        threads.reserve(threads.size() + 1);
+        threads.push_back(starter([body] { body->Execute(); }));
+    } catch (...) {
+        // This worker never ran, so nobody else will give its count back.
+        counter.leav();
+        errors.record(std::current_exception());
+        return false;
+    }
+    counter.waitforthreadsn(bound);
+    return true;
+}
+
+void TWorkerPool::waitall()
+{
+    counter.waitforthreads();
+    for (std::thread& t : threads)
+        if (t.joinable())
+            t.join();
+    threads.clear();
+    workers.clear();
+}
