@@ -1,0 +1,83 @@
+// zorvane-render - the headless renderer: `zorvane-render MODE --name=value ...`.
+//
+// Adding a mode: write cli/<name>_mode.cpp defining `const TMode <name>mode`
+// (name, one-line summary, usage function, run function; see cli/modes.h),
+// declare it in cli/modes.h, list it in `modes` below and add the source file
+// to zorvane_cli in cli/CMakeLists.txt. A mode reads its arguments through
+// TArguments (cli/options.h), throws TUsageError for bad input before doing
+// any work (status 2) and lets other exceptions escape for failures (status 1).
+#include "cli/modes.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TMode* const modes[] = {
+    &mandelbrotmode,
+};
+
+void printusage(std::FILE* stream)
+{
+    std::fputs("usage: zorvane-render MODE --name=value ...\n"
+               "       zorvane-render MODE --help\n\nmodes:\n",
+               stream);
+    for (const TMode* mode : modes)
+        std::fprintf(stream, "  %-12s %.*s\n", std::string(mode->name).c_str(), static_cast<int>(mode->summary.size()),
+                     mode->summary.data());
+}
+
+const TMode* findmode(const std::string& name)
+{
+    for (const TMode* mode : modes)
+        if (mode->name == name)
+            return mode;
+    return nullptr;
+}
+
+int runmode(const TMode& mode, const std::vector<std::string>& words)
+{
+    const std::string prefix = "zorvane-render " + std::string(mode.name) + ": ";
+    try {
+        const TArguments args(words);
+        if (args.helprequested()) {
+            std::fputs(mode.usage().c_str(), stdout);
+            return exitsuccess;
+        }
+        return mode.run(args);
+    } catch (const TUsageError& error) {
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.what());
+        return exitusage;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%sout of memory\n", prefix.c_str());
+        return exitfailure;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.what());
+        return exitfailure;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty()) {
+        printusage(stderr);
+        return exitusage;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        printusage(stdout);
+        return exitsuccess;
+    }
+    const TMode* mode = findmode(words[0]);
+    if (!mode) {
+        std::fprintf(stderr, "zorvane-render: unknown mode \"%s\" (zorvane-render --help lists the modes)\n",
+                     words[0].c_str());
+        return exitusage;
+    }
+    return runmode(*mode, std::vector<std::string>(words.begin() + 1, words.end()));
+}

@@ -1,0 +1,225 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+bool isdigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips a run of digits; returns how many there were.
+std::size_t skipdigits(std::string_view text, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    while (pos < text.size() && isdigit(text[pos]))
+        ++pos;
+    return pos - start;
+}
+
+// [+-]digits[.digits][(e|E)[+-]digits], with at least one digit before the exponent.
+bool isdecimalreal(std::string_view text)
+{
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    std::size_t mantissa = skipdigits(text, pos);
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        mantissa += skipdigits(text, pos);
+    }
+    if (mantissa == 0)
+        return false;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            ++pos;
+        if (skipdigits(text, pos) == 0)
+            return false;
+    }
+    return pos == text.size();
+}
+
+// strtold reads the decimal separator of LC_NUMERIC; a "C" locale object of our
+// own keeps the point the separator even if something sets the user's locale.
+locale_t clocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string result(1, '"');
+    result.append(text).push_back('"');
+    return result;
+}
+
+} // namespace
+
+std::optional<long double> parsereal(std::string_view text)
+{
+    if (!isdecimalreal(text) || clocale() == locale_t{})
+        return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const long double value = strtold_l(copy.c_str(), &end, clocale());
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> parseint32(std::string_view text)
+{
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    if (skipdigits(text, pos) == 0 || pos != text.size())
+        return std::nullopt;
+    // from_chars takes no '+'; it reports values beyond 32 bits instead of wrapping them.
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> splitat(std::string_view text, char separator)
+{
+    std::vector<std::string_view> pieces;
+    for (std::size_t pos = text.find(separator); pos != std::string_view::npos; pos = text.find(separator)) {
+        pieces.push_back(text.substr(0, pos));
+        text.remove_prefix(pos + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+void usageerror(std::string_view name, std::string_view message)
+{
+    throw TUsageError("--" + std::string(name) + ": " + std::string(message));
+}
+
+TArguments::TArguments(const std::vector<std::string>& args)
+{
+    for (const std::string& word : args) {
+        if (word == "--help" || word == "-h") {
+            help = true;
+            continue;
+        }
+        if (word.size() < 3 || word.compare(0, 2, "--") != 0)
+            throw TUsageError("unexpected argument " + quoted(word) + " (arguments are --name=value)");
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        if (equals == std::string::npos)
+            usageerror(name, "needs a value (--" + name + "=...)");
+        if (name.empty())
+            throw TUsageError("unexpected argument " + quoted(word) + " (arguments are --name=value)");
+        if (!values.emplace(name, word.substr(equals + 1)).second)
+            usageerror(name, "given more than once");
+    }
+}
+
+void TArguments::allowonly(const std::vector<std::string_view>& known) const
+{
+    for (const auto& entry : values) {
+        bool found = false;
+        for (std::string_view name : known)
+            found = found || name == entry.first;
+        if (!found)
+            usageerror(entry.first, "unknown argument");
+    }
+}
+
+bool TArguments::has(std::string_view name) const
+{
+    return values.find(name) != values.end();
+}
+
+std::string TArguments::text(std::string_view name) const
+{
+    const auto found = values.find(name);
+    if (found == values.end())
+        usageerror(name, "missing (--" + std::string(name) + "=... is required)");
+    if (found->second.empty())
+        usageerror(name, "empty value");
+    return found->second;
+}
+
+std::string TArguments::text(std::string_view name, std::string_view fallback) const
+{
+    return has(name) ? text(name) : std::string(fallback);
+}
+
+long double TArguments::real(std::string_view name) const
+{
+    const std::string value = text(name);
+    const auto number = parsereal(value);
+    if (!number)
+        usageerror(name, quoted(value) + " is not a finite number (use a point as decimal separator)");
+    return *number;
+}
+
+std::int32_t TArguments::integer(std::string_view name) const
+{
+    const std::string value = text(name);
+    const auto number = parseint32(value);
+    if (!number)
+        usageerror(name, quoted(value) + " is not an integer from -2147483648 to 2147483647");
+    return *number;
+}
+
+std::vector<long double> TArguments::reals(std::string_view name, std::size_t count) const
+{
+    const std::string value = text(name);
+    const auto pieces = splitat(value, ',');
+    if (pieces.size() != count)
+        usageerror(name, "expects " + std::to_string(count) + " numbers separated by commas, got " + quoted(value));
+    std::vector<long double> numbers;
+    for (std::string_view piece : pieces) {
+        const auto number = parsereal(piece);
+        if (!number)
+            usageerror(name, quoted(piece) + " is not a finite number (use a point as decimal separator)");
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+std::vector<std::int32_t> TArguments::integers(std::string_view name, std::size_t count, std::int32_t lowest,
+                                               std::int32_t highest) const
+{
+    const std::string value = text(name);
+    const auto pieces = splitat(value, ',');
+    if (pieces.size() != count)
+        usageerror(name, "expects " + std::to_string(count) + " integers separated by commas, got " + quoted(value));
+    std::vector<std::int32_t> numbers;
+    for (std::string_view piece : pieces) {
+        const auto number = parseint32(piece);
+        if (!number || *number < lowest || *number > highest)
+            usageerror(name, quoted(piece) + " is not an integer from " + std::to_string(lowest) + " to " +
+                                 std::to_string(highest));
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+int TArguments::choice(std::string_view name, std::initializer_list<std::string_view> choices) const
+{
+    const std::string value = text(name);
+    std::string list;
+    int index = 0;
+    for (std::string_view word : choices) {
+        if (word == value)
+            return index;
+        if (index++ > 0)
+            list += '|';
+        list.append(word);
+    }
+    usageerror(name, quoted(value) + " is not one of " + list);
+}

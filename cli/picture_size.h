@@ -1,0 +1,24 @@
+// Picture sizes on the command line: the WxH syntax, and the check that a picture fits in memory.
+#pragma once
+
+#include "cli/options.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct TPictureSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Reads the argument name as WIDTHxHEIGHT. Throws TUsageError unless both are
+// integers greater than 0 and width x height fits the engine's 32-bit point count.
+TPictureSize readsize(const TArguments& args, std::string_view name);
+
+// Bytes of physical memory the program can use now without swapping: the
+// kernel's MemAvailable estimate, or the free pages where that is unknown.
+std::uint64_t availablememory();
+
+// Throws TUsageError naming the argument when bytes exceed availablememory(),
+// before anything of that size is allocated.
+void checkfitsinmemory(std::string_view name, std::uint64_t bytes);
