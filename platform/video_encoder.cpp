@@ -121,6 +121,8 @@ void TVideoEncoder::Impl::createtemp()
 
 void TVideoEncoder::Impl::open(TVideoFormat format, int fps)
 {
+    // libx264 reports its statistics on stderr; errors reach the caller as exceptions.
+    av_log_set_level(AV_LOG_ERROR);
     const char* muxer = format == TVideoFormat::avi ? "avi" : format == TVideoFormat::mp4 ? "mp4" : "matroska";
     const AVCodecID codecid = format == TVideoFormat::avi ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_H264;
     const AVPixelFormat pixfmt = format == TVideoFormat::avi ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
