@@ -16,8 +16,15 @@ struct RFractalData {
     bool aop = false;
 };
 
+// The text of the refusal thrown by iterate when the next level would not fit in memory.
+inline constexpr const char* notenoughmemorytext = "Not enough memory for another iteration";
+
 class TFractal {
 public:
+    TFractal();
+    // Parts share points by address: a fractal is neither copied nor moved.
+    TFractal(const TFractal&) = delete;
+    TFractal& operator=(const TFractal&) = delete;
     virtual ~TFractal() = default;
     // Outlines/lines on a bitmap canvas with its current pen.
     virtual void drawonbmp(TRasterCanvas& canvas);
@@ -28,8 +35,19 @@ public:
     virtual void iterate();
     RFractalData getdata() const { return data; }
 
+    // Bytes held by the figure's points and parts.
+    virtual std::uint64_t memoryused() const { return 0; }
+    // The most memory the figure may hold after a refinement; a quarter of the
+    // physical memory unless set otherwise.
+    std::uint64_t memorybudget() const { return budget; }
+    void setmemorybudget(std::uint64_t bytes) { budget = bytes; }
+    static std::uint64_t defaultmemorybudget();
+
 protected:
     RFractalData data;
+
+private:
+    std::uint64_t budget;
 };
 
 class TFractalPart {
@@ -39,3 +57,7 @@ public:
 protected:
     bool iterated = false;
 };
+
+// base to the power exponent (exponent >= 0) by square-and-multiply in extended precision;
+// exact while the result fits the 64-bit mantissa.
+long double intpower(long double base, std::int32_t exponent);
