@@ -1,0 +1,23 @@
+#include "ui/app_windows.h"
+
+#include "ui/placeholder_windows.h"
+
+TAppWindows::TAppWindows()
+{
+    TMSForm2 = std::make_unique<TTMSForm2>();
+    Form1 = std::make_unique<TPlaceholderWindow>("Color Options Mandelbrot Set",
+                                                 "The colour options of the Mandelbrot set will be edited here.");
+    // The video window will bind its progress counters to the main window's splash screen.
+    Form2 = std::make_unique<TPlaceholderWindow>("Create Video", "Zoom videos will be made here.");
+    TMSForm2->setcoloroptionswindow(Form1.get());
+    TMSForm2->setvideowindow(Form2.get());
+}
+
+// The other windows hold nothing of the main window's, but the video window
+// will use its splash screen: they go first.
+TAppWindows::~TAppWindows()
+{
+    Form2.reset();
+    Form1.reset();
+    TMSForm2.reset();
+}

@@ -1,0 +1,20 @@
+// TAppWindows - the program's three windows, created in their start-up order.
+#pragma once
+
+#include "ui/main_window.h"
+
+#include <QWidget>
+
+#include <memory>
+
+// The main window first (it becomes the application's main window), then the
+// Colour Options and Create Video windows, both hidden. All three live as long
+// as this object; the program keeps it for the whole run.
+struct TAppWindows {
+    TAppWindows();
+    ~TAppWindows();
+
+    std::unique_ptr<TTMSForm2> TMSForm2;
+    std::unique_ptr<QWidget> Form1;
+    std::unique_ptr<QWidget> Form2;
+};

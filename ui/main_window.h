@@ -1,0 +1,184 @@
+// TTMSForm2 - the main window: ribbon with the two pages, drawing panel, status bar, redraw cycle.
+#pragma once
+
+#include "engine/counter.h"
+#include "engine/mandelbrot_grid.h"
+#include "fractals/fractal.h"
+#include "fractals/pointex.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class TBitmap;
+class TOfficeStatusBar;
+class TPanel;
+class TProgressSplash;
+
+// All handlers run on the user-interface thread. A handler that fails (a text
+// that is no number, a file that cannot be written, a picture too large) shows
+// the error in a message box and leaves the rest of the command undone.
+class TTMSForm2 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TTMSForm2(QWidget* parent = nullptr);
+    ~TTMSForm2() override;
+
+    // The windows that "Color Options" and "Create Video" show; set by the program entry.
+    void setcoloroptionswindow(QWidget* window) { coloroptionswindow = window; }
+    void setvideowindow(QWidget* window) { videowindow = window; }
+    // The progress window that the engine's counter (and the video window's) move.
+    TProgressSplash& progresssplash() { return *AdvSmoothSplashScreen1; }
+
+    // Redraws the surface from the current picture; sets `painted` in every case.
+    void draw();
+    // Shows the current geometric fractal's statistics in the Info group.
+    void updatedata();
+
+    // Mandelbrot page: calculate the field window at the panel's size (draws nothing).
+    void calcndraw();
+    // The picture and the zoom rectangle during a drag, without clearing.
+    void drawpart();
+    // A new bitmap of the window in the coordinate boxes at the size in Edit5 x Edit6.
+    std::unique_ptr<TBitmap> drawmmtobmp();
+
+    // Misc Fractals page.
+    void createfract(std::int32_t id);
+    void destroyfract();
+    // A new bitmap of the current fractal at Edit7 x Edit8; null when no geometric
+    // fractal is the current picture.
+    std::unique_ptr<TBitmap> drawfractaltobmp();
+
+    // Read-only views of the private state, for tests and the video window.
+    bool iscreated() const { return created; }
+    bool isclicked() const { return clicked; }
+    bool ispainted() const { return painted; }
+    QRect zoomrectangle() const { return QRect(QPoint(sx1, sy1), QPoint(sx2, sy2)); }
+    long double fieldx1() const { return nx1; }
+    long double fieldy1() const { return ny1; }
+    long double fieldx2() const { return nx2; }
+    long double fieldy2() const { return ny2; }
+    const TPointex& corner1() const { return p1; }
+    const TPointex& corner2() const { return p2; }
+
+    std::unique_ptr<TAdDraw> AdDraw;
+    std::unique_ptr<TFractal> fractal;
+    std::unique_ptr<TMandelBrotM> mandset;
+    std::int32_t selfractal = 0;
+    std::int32_t fractalstate = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // Closing the main window ends the program, also while other windows are open.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout, one function per ribbon page.
+    void buildribbon();
+    QWidget* buildfractalspage();
+    QWidget* buildmandelbrotpage();
+    void connectcontrols();
+
+    void FormCreate();
+    void Panel1Resize();
+    void Timer1Timer();
+    void Timer2Timer();
+    void AdvOfficeStatusBar1Click();
+    void AdvGlowButton11Click();
+    void AdvGlowButton12Click();
+
+    // Mandelbrot page handlers.
+    void AdvGlowButton5Click();
+    void AdvGlowButton6Click();
+    void AdvGlowButton7Click();
+    void AdvGlowButton8Click();
+    void AdvGlowButton9Click();
+    void Edit5Exit();
+    void Panel1MouseDown(int x, int y);
+    void Panel1MouseMove(int x, int y);
+    void Panel1MouseUp(int x, int y);
+    // Steps shared by move and release: boxes x2/y2 and the second corner for pixel x.
+    void followdrag(int x, long double& cx2, long double& cy2);
+    void quickjump(long double x1, long double y1, long double x2, long double y2);
+
+    // Misc Fractals page handlers.
+    void AdvComboBox1Select(int index);
+    void AdvGlowButton3Click();
+    void AdvGlowButton1Click();
+    void AdvGlowButton2Click();
+    void AdvGlowButton4Click();
+    void AdvGlowButton10Click();
+    void Edit7Exit();
+    void Enterlinklabel(QLabel* label);
+    void Leavelinklabel(QLabel* label);
+    void Clicklinklabel(QLabel* label);
+
+    void setstatus(const QString& text);
+    // Runs a command; an error it throws is shown by the default error display
+    // and ends the command there.
+    void guarded(const std::function<void()>& command);
+
+    bool created = false;
+    bool clicked = false;
+    std::int32_t sx1 = 0;
+    std::int32_t sx2 = 0;
+    std::int32_t sy1 = 0;
+    std::int32_t sy2 = 0;
+    TPointex p1;
+    TPointex p2;
+    long double nx1 = 0;
+    long double ny1 = 0;
+    long double nx2 = 0;
+    long double ny2 = 0;
+    bool painted = false;
+
+    std::unique_ptr<TCounter> counter;
+    QWidget* coloroptionswindow = nullptr;
+    QWidget* videowindow = nullptr;
+
+    // Controls, named as the handlers above expect.
+    QTabWidget* AdvToolBarPager1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TOfficeStatusBar* AdvOfficeStatusBar1 = nullptr;
+    TProgressSplash* AdvSmoothSplashScreen1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QPushButton* AdvGlowButton1 = nullptr;
+    QPushButton* AdvGlowButton2 = nullptr;
+    QPushButton* AdvGlowButton3 = nullptr;
+    QPushButton* AdvGlowButton4 = nullptr;
+    QPushButton* AdvGlowButton5 = nullptr;
+    QPushButton* AdvGlowButton6 = nullptr;
+    QPushButton* AdvGlowButton7 = nullptr;
+    QPushButton* AdvGlowButton8 = nullptr;
+    QPushButton* AdvGlowButton9 = nullptr;
+    QPushButton* AdvGlowButton10 = nullptr;
+    QPushButton* AdvGlowButton11 = nullptr;
+    QPushButton* AdvGlowButton12 = nullptr;
+    QComboBox* AdvComboBox1 = nullptr;
+    QSpinBox* AdvSpinEdit1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QLineEdit* Edit7 = nullptr;
+    QLineEdit* Edit8 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+};

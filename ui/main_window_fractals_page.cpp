@@ -1,0 +1,163 @@
+// The "Misc Fractals" page: choose, create/reset, iterate, save, help page and link labels.
+#include "ui/main_window.h"
+
+#include "fractals/koch.h"
+#include "fractals/sierpinski.h"
+#include "platform/bitmap.h"
+#include "platform/number_text.h"
+#include "platform/services.h"
+#include "ui/panel.h"
+#include "ui/picture_size.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+void TTMSForm2::createfract(std::int32_t id)
+{
+    const std::int32_t width = Panel1->width();
+    const std::int32_t height = Panel1->height();
+    switch (id) {
+    case 0:
+        fractal = std::make_unique<TSpierpTri>(width, height);
+        break;
+    case 1:
+        fractal = std::make_unique<TKochCur>(width, height);
+        break;
+    case 2:
+        fractal = std::make_unique<TKochSFlake>(width, height);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTMSForm2::destroyfract()
+{
+    fractal.reset();
+}
+
+std::unique_ptr<TBitmap> TTMSForm2::drawfractaltobmp()
+{
+    if (!created || fractalstate != 0 || !fractal)
+        return nullptr;
+    const int width = strtoint(Edit7->text());
+    const int height = strtoint(Edit8->text());
+    checkpicturesize(width, height, TBitmap::bitmapbytes(width, height));
+    std::unique_ptr<TBitmap> bitmap;
+    try {
+        bitmap = std::make_unique<TBitmap>(width, height);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels. Please choose a smaller size.");
+    }
+    bitmap->setpencolor(0);
+    fractal->drawonbmp(*bitmap);
+    return bitmap;
+}
+
+void TTMSForm2::AdvComboBox1Select(int index)
+{
+    selfractal = index;
+}
+
+void TTMSForm2::AdvGlowButton3Click()
+{
+    selfractal = AdvComboBox1->currentIndex();
+}
+
+void TTMSForm2::AdvGlowButton1Click()
+{
+    guarded([this] {
+        fractalstate = 0;
+        if (fractal)
+            destroyfract();
+        createfract(selfractal);
+        AdvGlowButton2->setEnabled(true);
+        AdvGlowButton1->setText("Reset");
+        created = true;
+        draw();
+    });
+}
+
+// A refinement refused for lack of memory leaves the fractal and the picture
+// as they were; the surface switches to the fractal only once it succeeded.
+void TTMSForm2::AdvGlowButton2Click()
+{
+    if (!fractal)
+        return;
+    guarded([this] {
+        setstatus("Calculating..");
+        fractal->iterate();
+        fractalstate = 0;
+        setstatus("Drawing..");
+        draw();
+        setstatus("Done");
+    });
+}
+
+void TTMSForm2::AdvGlowButton4Click()
+{
+    if (AdvComboBox1->currentIndex() == 0)
+        openwebpage(TWebPage::zorvane);
+}
+
+// With no geometric fractal on the surface there is nothing to save; the user
+// is told so before any dialog opens.
+void TTMSForm2::AdvGlowButton10Click()
+{
+    if (!created || fractalstate != 0 || !fractal) {
+        showmessage(this, "There is nothing to save: no fractal of this page is shown. "
+                          "Click \"Create\" first.");
+        return;
+    }
+    const QString filename = savepicturefilename(this);
+    if (filename.isEmpty())
+        return;
+    guarded([&] {
+        setstatus("Calculating..");
+        const std::unique_ptr<TBitmap> bitmap = drawfractaltobmp();
+        setstatus("Saving..");
+        bitmap->savetofile(filename);
+        setstatus("Done");
+    });
+}
+
+void TTMSForm2::Edit7Exit()
+{
+    guarded([this] {
+        const double ratio = static_cast<double>(Panel1->height()) / static_cast<double>(Panel1->width());
+        const int width = strtoint(Edit7->text());
+        Edit8->setText(QString::number(llrintl(static_cast<long double>(width) * ratio)));
+    });
+}
+
+static void setlinklook(QLabel* label, const QColor& colour, bool underline)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setUnderline(underline);
+    label->setFont(font);
+}
+
+void TTMSForm2::Enterlinklabel(QLabel* label)
+{
+    setlinklook(label, QColor(0, 0, 255), true);
+}
+
+void TTMSForm2::Leavelinklabel(QLabel* label)
+{
+    setlinklook(label, QColor(0, 0, 0), false);
+}
+
+void TTMSForm2::Clicklinklabel(QLabel*)
+{
+    openwebpage(TWebPage::zorvane);
+}

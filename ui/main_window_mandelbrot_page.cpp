@@ -1,0 +1,209 @@
+// The "Mandelbrot Set" page: calculate, mouse zoom, quick jumps, help page and saving.
+#include "ui/main_window.h"
+
+#include "colour/colour_options.h"
+#include "platform/bitmap.h"
+#include "platform/number_text.h"
+#include "platform/services.h"
+#include "ui/panel.h"
+#include "ui/picture_size.h"
+#include "ui/status_bar.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// The plane's step per panel pixel for the view window p1-p2, in 80-bit arithmetic.
+struct TPixelMap {
+    long double x1, y1, xstep, ystep;
+
+    TPixelMap(const TPointex& p1, const TPointex& p2, int width, int height)
+        : x1(p1.getx()), y1(p1.gety()),
+          xstep(std::fabs((p1.getx() - p2.getx()) / static_cast<long double>(width))),
+          ystep(std::fabs((p1.gety() - p2.gety()) / static_cast<long double>(height)))
+    {
+    }
+    long double x(int X) const { return x1 + static_cast<long double>(X) * xstep; }
+    long double y(int Y) const { return y1 + static_cast<long double>(Y) * ystep; }
+};
+
+QString numbertext(long double value)
+{
+    return floattostr(value, QLocale());
+}
+
+} // namespace
+
+void TTMSForm2::calcndraw()
+{
+    fractalstate = 1;
+    created = true;
+    setstatus("Calculating");
+    p1 = TPointex(nx1, ny1);
+    p2 = TPointex(nx2, ny2);
+    mandset->setoptions(getcoloroptions());
+    mandset->setdim(Panel1->width(), Panel1->height(), p1, p2);
+    mandset->iterate(AdvSpinEdit1->value());
+    setstatus("Done");
+    AdvOfficeStatusBar1->setpaneltext(2, numbertext(mandset->getcounter().getelapsedtime()) + "s");
+}
+
+void TTMSForm2::AdvGlowButton5Click()
+{
+    guarded([this] { calcndraw(); });
+}
+
+void TTMSForm2::AdvGlowButton6Click()
+{
+    openwebpage(TWebPage::mandelbrotset);
+}
+
+void TTMSForm2::quickjump(long double x1, long double y1, long double x2, long double y2)
+{
+    Edit1->setText(numbertext(x1));
+    Edit2->setText(numbertext(y1));
+    Edit4->setText(numbertext(x2));
+    Edit3->setText(numbertext(y2));
+    nx1 = x1;
+    ny1 = y1;
+    nx2 = x2;
+    ny2 = y2;
+    guarded([this] { calcndraw(); });
+}
+
+void TTMSForm2::AdvGlowButton7Click()
+{
+    quickjump(-2, -1, 1, 1);
+}
+
+// The boxes get the user's decimal separator, so that "Save" can read them back.
+void TTMSForm2::AdvGlowButton8Click()
+{
+    quickjump(-1.115L, -0.412L, -0.528L, -0.018L);
+}
+
+void TTMSForm2::Panel1MouseDown(int x, int y)
+{
+    if (fractalstate != 1 || !created)
+        return;
+    const TPixelMap map(p1, p2, Panel1->width(), Panel1->height());
+    nx1 = map.x(x);
+    ny1 = map.y(y);
+    Edit1->setText(numbertext(nx1));
+    Edit2->setText(numbertext(ny1));
+    sx1 = x;
+    sy1 = y;
+    clicked = true;
+}
+
+// The rectangle keeps the panel's proportions and grows downwards from the
+// press point, whatever the pointer's y.
+void TTMSForm2::followdrag(int x, long double& cx2, long double& cy2)
+{
+    const int width = Panel1->width();
+    const int height = Panel1->height();
+    const TPixelMap map(p1, p2, width, height);
+    const long double ndx = std::abs(static_cast<long long>(sx1) - x);
+    const long double ratio = static_cast<long double>(height) / static_cast<long double>(width);
+    const auto ndy = static_cast<std::int32_t>(sy1 + llrintl(ndx * ratio));
+    cx2 = map.x(x);
+    cy2 = map.y(ndy);
+    Edit4->setText(numbertext(cx2));
+    Edit3->setText(numbertext(cy2));
+    sx2 = x;
+    sy2 = ndy;
+}
+
+void TTMSForm2::Panel1MouseMove(int x, int)
+{
+    if (!created || !clicked)
+        return;
+    long double cx2, cy2;
+    followdrag(x, cx2, cy2);
+    drawpart();
+}
+
+void TTMSForm2::Panel1MouseUp(int x, int)
+{
+    if (!clicked)
+        return;
+    followdrag(x, nx2, ny2);
+    drawpart();
+    clicked = false;
+}
+
+void TTMSForm2::drawpart()
+{
+    if (!created || !AdDraw->CanDraw())
+        return;
+    AdDraw->BeginScene();
+    TAdCanvas& canvas = AdDraw->Canvas();
+    canvas.SetPenColor(Ad_ARGB(255, 0, 0, 0));
+    canvas.SetBrushColor(Ad_ARGB(255, 0, 0, 0));
+    mandset->drawfromto(sx1, sy1, sx2, sy2, *AdDraw, 2);
+    if (clicked) {
+        canvas.SetPenColor(Ad_ARGB(255, 255, 255, 255));
+        canvas.SetBrushColor(Ad_ARGB(0, 0, 0, 0));
+        canvas.Rectangle(sx1, sy1, sx2, sy2);
+    }
+    canvas.Release();
+    AdDraw->EndScene();
+    AdDraw->Flip();
+    updatedata();
+}
+
+// The size is checked before anything changes: a picture the machine cannot
+// hold is refused with a message and leaves the engine and the surface as they were.
+std::unique_ptr<TBitmap> TTMSForm2::drawmmtobmp()
+{
+    const int width = strtoint(Edit5->text());
+    const int height = strtoint(Edit6->text());
+    checkpicturesize(width, height, TMandelBrotM::gridbytes(width, height) + TBitmap::bitmapbytes(width, height));
+    std::unique_ptr<TBitmap> bitmap;
+    try {
+        bitmap = std::make_unique<TBitmap>(width, height);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels. Please choose a smaller size.");
+    }
+    fractalstate = 1;
+    created = true;
+    const TPointex np1(strtofloat(Edit1->text(), QLocale()), strtofloat(Edit2->text(), QLocale()));
+    const TPointex np2(strtofloat(Edit4->text(), QLocale()), strtofloat(Edit3->text(), QLocale()));
+    p1 = np1;
+    p2 = np2;
+    mandset->setoptions(getcoloroptions());
+    mandset->setdim(width, height, p1, p2);
+    mandset->iterate(AdvSpinEdit1->value());
+    mandset->draw(*bitmap, 1);
+    return bitmap;
+}
+
+void TTMSForm2::AdvGlowButton9Click()
+{
+    const QString filename = savepicturefilename(this);
+    if (filename.isEmpty())
+        return;
+    guarded([&] {
+        setstatus("Calculating..");
+        const std::unique_ptr<TBitmap> bitmap = drawmmtobmp();
+        setstatus("Saving..");
+        bitmap->savetofile(filename);
+        setstatus("Done");
+    });
+}
+
+void TTMSForm2::Edit5Exit()
+{
+    guarded([this] {
+        const double ratio = static_cast<double>(Panel1->height()) / static_cast<double>(Panel1->width());
+        const int width = strtoint(Edit5->text());
+        Edit6->setText(QString::number(llrintl(static_cast<long double>(width) * ratio)));
+    });
+}

@@ -1,0 +1,13 @@
+// checkpicturesize - refuses a picture the machine cannot hold, before anything is allocated.
+#pragma once
+
+#include <cstdint>
+
+// Physical memory of this machine in bytes (0 when the system does not say).
+std::uint64_t physicalmemory();
+
+// Throws std::runtime_error with a message for the user when a picture of
+// width x height pixels cannot be made: a side below 1 pixel, more pixels than
+// a 32-bit count holds, or `bytes` (what making it would allocate) beyond the
+// machine's physical memory. Returns normally otherwise.
+void checkpicturesize(std::int64_t width, std::int64_t height, std::uint64_t bytes);
