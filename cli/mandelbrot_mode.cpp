@@ -29,8 +29,8 @@ int runmandelbrot(const TArguments& args)
     const std::int32_t iterations = args.integer("iterations");
     const TColorChoice colours = readcolourchoice(args);
     const std::string output = args.text("output");
-    checkfitsinmemory("size", TMandelBrotM::gridbytes(size.width, size.height) +
-                                  TBitmap::bitmapbytes(size.width, size.height));
+    checkfitsinmemory("size", {TMandelBrotM::gridbytes(size.width, size.height),
+                               TBitmap::bitmapbytes(size.width, size.height)});
 
     savecolourchoice(colours);
     TTextProgressBar progress = TTextProgressBar::onstderr();

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 struct TPictureSize {
@@ -16,9 +17,11 @@ struct TPictureSize {
 TPictureSize readsize(const TArguments& args, std::string_view name);
 
 // Bytes of physical memory the program can use now without swapping: the
-// kernel's MemAvailable estimate, or the free pages where that is unknown.
+// kernel's MemAvailable estimate (or the free pages where that is unknown),
+// lowered to what the control group's memory limit leaves.
 std::uint64_t availablememory();
 
-// Throws TUsageError naming the argument when bytes exceed availablememory(),
-// before anything of that size is allocated.
-void checkfitsinmemory(std::string_view name, std::uint64_t bytes);
+// Throws TUsageError naming the argument when the sum of parts (the bytes of
+// each allocation a picture needs) exceeds availablememory(). Called before
+// anything of that size is allocated.
+void checkfitsinmemory(std::string_view name, std::initializer_list<std::uint64_t> parts);

@@ -1,0 +1,298 @@
+// The zorvane-render program itself: pictures read back pixel by pixel, the error table, and failed writes.
+#include "bmp_reader.h"
+#include "run_program.h"
+
+#include "cli/picture_size.h"
+#include "colour/colour_choice.h"
+#include "engine/counter.h"
+#include "engine/mandelbrot_grid.h"
+#include "platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TRunResult render(const std::vector<std::string>& args, long filesizelimit = 0)
+{
+    return runprogram(ZORVANE_RENDER, args, filesizelimit);
+}
+
+std::string readtext(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void writetext(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh empty folder per test, removed afterwards.
+class RenderProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/zorvane-render-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::vector<fs::path> entries() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found.push_back(entry.path().filename());
+        return found;
+    }
+
+    fs::path folder;
+};
+
+struct TPictureCase {
+    const char* name;
+    const char* window;           // as typed
+    long double x1, y1, x2, y2;   // the same numbers
+    const char* iterations;
+    std::vector<std::string> colourargs;
+    TColorChoice colours;         // what the colour arguments mean
+};
+
+TColorChoice colours(bool useabs, int function, std::int32_t r, std::int32_t g, std::int32_t b,
+                     std::int32_t rmul, std::int32_t gmul, std::int32_t bmul)
+{
+    TColorChoice choice;
+    choice.useabs = useabs;
+    choice.functionindex = function;
+    choice.basecolor = r + 256 * g + 65536 * b;
+    choice.rmul = rmul;
+    choice.gmul = gmul;
+    choice.bmul = bmul;
+    return choice;
+}
+
+class RenderedPicture : public RenderProgram, public testing::WithParamInterface<TPictureCase> {};
+
+// Every pixel of the file must be getcolor of the grid point at that place,
+// computed here by the engine with the same window, size, limit and options.
+TEST_P(RenderedPicture, EveryPixelIsTheColourOfItsGridPoint)
+{
+    const TPictureCase& c = GetParam();
+    constexpr int width = 40, height = 30;
+    const fs::path output = folder / "picture.bmp";
+    std::vector<std::string> args = {"mandelbrot", std::string("--window=") + c.window, "--size=40x30",
+                                     std::string("--iterations=") + c.iterations, "--output=" + output.string()};
+    args.insert(args.end(), c.colourargs.begin(), c.colourargs.end());
+    const TRunResult run = render(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, ""); // no progress bar when stderr is not a terminal
+    EXPECT_EQ(run.output, "");
+
+    const auto bmp = readbmp(output.string());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->bitsperpixel, 24);
+    EXPECT_EQ(bmp->compression, 0u);
+    ASSERT_EQ(bmp->width, width);
+    ASSERT_EQ(std::abs(bmp->height), height);
+
+    TColorChoice choice = c.colours;
+    choice.calccols();
+    choice.save();
+    TCounter counter(nullptr);
+    TMandelBrotM grid(counter);
+    grid.setdim(width, height, TPointex(c.x1, c.y1), TPointex(c.x2, c.y2));
+    grid.iterate(std::stoi(c.iterations));
+    int differences = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (bmp->pixel(x, y) != grid.point(x, y).getcolor() && ++differences <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": file " << std::hex << bmp->pixel(x, y) << ", grid "
+                              << grid.point(x, y).getcolor();
+    EXPECT_EQ(differences, 0);
+}
+
+const TPictureCase picturecases[] = {
+    {"DefaultColours", "-2,-1,1,1", -2, -1, 1, 1, "50", {}, colours(false, -1, 0, 255, 255, 1, 2, 3)},
+    {"AbsMethodOwnColour", "-2,-1.25,0.5,1.25", -2, -1.25, 0.5, 1.25, "50",
+     {"--method=abs", "--colour=200,100,50", "--multipliers=3,5,7"}, colours(true, -1, 200, 100, 50, 3, 5, 7)},
+    {"SineExchangedCorners", "0.5,1.25,-2,-1.25", 0.5, 1.25, -2, -1.25, "50",
+     {"--function=sine", "--colour=255,128,0", "--multipliers=9,1,0", "--method=count"},
+     colours(false, 0, 255, 128, 0, 9, 1, 0)},
+    {"MinusZeroCorner", "-0,-0,-1.5,0.75", -0.0L, -0.0L, -1.5, 0.75, "30", {"--function=cube"},
+     colours(false, 8, 0, 255, 255, 1, 2, 3)},
+    {"ZeroLimit", "-2,-1,1,1", -2, -1, 1, 1, "0", {}, colours(false, -1, 0, 255, 255, 1, 2, 3)},
+    {"NegativeLimit", "-2,-1,1,1", -2, -1, 1, 1, "-5", {"--method=abs"}, colours(true, -1, 0, 255, 255, 1, 2, 3)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderedPicture, testing::ValuesIn(picturecases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TErrorCase {
+    const char* name;
+    std::vector<std::string> args; // after "mandelbrot"; --output is added unless one is given
+    const char* named;             // the argument the message must name
+};
+
+class RefusedInput : public RenderProgram, public testing::WithParamInterface<TErrorCase> {};
+
+TEST_P(RefusedInput, OneLineNamingTheArgumentStatus2AndNoFile)
+{
+    const TErrorCase& c = GetParam();
+    const fs::path output = folder / "refused.bmp";
+    std::vector<std::string> args = {"mandelbrot"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    bool hasoutput = false;
+    for (const std::string& arg : c.args)
+        hasoutput = hasoutput || arg.rfind("--output", 0) == 0;
+    if (!hasoutput)
+        args.push_back("--output=" + output.string());
+    const TRunResult run = render(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    EXPECT_TRUE(entries().empty());
+}
+
+const std::string window = "--window=-2,-1,1,1";
+const std::string size = "--size=40x30";
+const std::string iterations = "--iterations=50";
+
+const TErrorCase errorcases[] = {
+    {"MissingWindow", {size, iterations}, "--window"},
+    {"MissingSize", {window, iterations}, "--size"},
+    {"MissingIterations", {window, size}, "--iterations"},
+    {"MissingOutput", {window, size, iterations, "--output="}, "--output"},
+    {"UnknownArgument", {window, size, iterations, "--zoom=2"}, "--zoom"},
+    {"NotNameValue", {window, size, iterations, "colour"}, "colour"},
+    {"NoValue", {window, size, iterations, "--method"}, "--method"},
+    {"Repeated", {window, size, size, iterations}, "--size"},
+    {"Letters", {"--window=-2,a,1,1", size, iterations}, "--window"},
+    {"Overflow", {"--window=-2,-1,1e99999,1", size, iterations}, "--window"},
+    {"Nan", {"--window=nan,-1,1,1", size, iterations}, "--window"},
+    {"Inf", {"--window=-2,-1,inf,1", size, iterations}, "--window"},
+    {"DecimalComma", {"--window=-2,-1,1,1,5", size, iterations}, "--window"},
+    {"ThreeCorners", {"--window=-2,-1,1", size, iterations}, "--window"},
+    {"EmptyCorner", {"--window=-2,,1,1", size, iterations}, "--window"},
+    {"IterationsDecimalComma", {window, size, "--iterations=1,5"}, "--iterations"},
+    {"IterationsFraction", {window, size, "--iterations=1.5"}, "--iterations"},
+    {"IterationsTwentyDigits", {window, size, "--iterations=18446744073709551617"}, "--iterations"},
+    {"ZeroWidth", {window, "--size=0x5", iterations}, "--size"},
+    {"ZeroSize", {window, "--size=0x0", iterations}, "--size"},
+    {"NegativeWidth", {window, "--size=-1x30", iterations}, "--size"},
+    {"NegativeHeight", {window, "--size=40x-1", iterations}, "--size"},
+    {"TwentyDigitWidth", {window, "--size=18446744073709551617x30", iterations}, "--size"},
+    {"HugeSize", {window, "--size=200000x200000", iterations}, "--size"},
+    {"ColourTooLarge", {window, size, iterations, "--colour=256,0,0"}, "--colour"},
+    {"ColourNegative", {window, size, iterations, "--colour=0,-1,0"}, "--colour"},
+    {"MultiplierTooLarge", {window, size, iterations, "--multipliers=1,2,256"}, "--multipliers"},
+    {"UnknownMethod", {window, size, iterations, "--method=fast"}, "--method"},
+    {"UnknownFunction", {window, size, iterations, "--function=exp"}, "--function"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedInput, testing::ValuesIn(errorcases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderProgram, RefusesAPictureLargerThanMemoryBeforeAllocating)
+{
+    // The most points the engine counts; far more memory than a test machine has.
+    constexpr int side = 46340;
+    const std::uint64_t needed = TMandelBrotM::gridbytes(side, side) + TBitmap::bitmapbytes(side, side);
+    if (needed <= availablememory())
+        GTEST_SKIP() << "this machine has room for a " << side << "x" << side << " picture";
+    const fs::path output = folder / "huge.bmp";
+    const TRunResult run = render({"mandelbrot", "--window=-2,-1,1,1", "--size=46340x46340", "--iterations=1",
+                                   "--output=" + output.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("--size"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("memory"), std::string::npos) << run.errors;
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(RenderProgram, UsageAndHelp)
+{
+    const TRunResult none = render({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.errors.find("mandelbrot"), std::string::npos);
+
+    const TRunResult help = render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("mandelbrot"), std::string::npos);
+
+    const TRunResult modehelp = render({"mandelbrot", "--help"});
+    EXPECT_EQ(modehelp.status, 0);
+    for (const char* name : {"--window", "--size", "--iterations", "--method", "--colour", "--function",
+                             "--multipliers", "--output"})
+        EXPECT_NE(modehelp.output.find(name), std::string::npos) << name;
+
+    const TRunResult unknown = render({"julia", "--size=4x4"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.errors.find("julia"), std::string::npos);
+}
+
+TEST_F(RenderProgram, ReplacesAnExistingFile)
+{
+    const fs::path output = folder / "picture.bmp";
+    writetext(output, "an older file");
+    const TRunResult run = render({"mandelbrot", "--window=-2,-1,1,1", "--size=8x6", "--iterations=20",
+                                   "--output=" + output.string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto bmp = readbmp(output.string());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->width, 8);
+    EXPECT_EQ(entries(), std::vector<fs::path>{"picture.bmp"});
+}
+
+// Each case prepares the folder, names an output that cannot be written and
+// says what must still be there afterwards.
+TEST_F(RenderProgram, UnwritableOutputGivesTheReasonStatus1AndLeavesFilesIntact)
+{
+    fs::create_directory(folder / "sub");
+    writetext(folder / "sub" / "inside.txt", "inside");
+    writetext(folder / "plain", "a plain file");
+    const struct {
+        const char* name;
+        fs::path output;
+    } cases[] = {
+        {"missing folder", folder / "missing" / "x.bmp"},
+        {"parent is a file", folder / "plain" / "x.bmp"},
+        {"name is a folder", folder / "sub"},
+    };
+    for (const auto& c : cases) {
+        const TRunResult run = render({"mandelbrot", "--window=-2,-1,1,1", "--size=8x6", "--iterations=20",
+                                       "--output=" + c.output.string()});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.errors.find(c.output.string()), std::string::npos) << c.name << ": " << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << c.name << ": " << run.errors;
+        EXPECT_EQ(readtext(folder / "plain"), "a plain file") << c.name;
+        EXPECT_EQ(readtext(folder / "sub" / "inside.txt"), "inside") << c.name;
+        EXPECT_EQ(entries().size(), 2u) << c.name;
+    }
+}
+
+TEST_F(RenderProgram, AWriteThatFailsHalfwayKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const fs::path output = folder / "picture.bmp";
+    writetext(output, "the previous picture");
+    // 40x30 at 24 bits is over 3600 bytes; the file size limit stops the write at 1000.
+    const TRunResult run = render({"mandelbrot", "--window=-2,-1,1,1", "--size=40x30", "--iterations=20",
+                                   "--output=" + output.string()},
+                                  1000);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("too large"), std::string::npos) << run.errors;
+    EXPECT_EQ(readtext(output), "the previous picture");
+    EXPECT_EQ(entries(), std::vector<fs::path>{"picture.bmp"});
+}
+
+} // namespace
