@@ -18,6 +18,7 @@ namespace {
 
 const TMode* const modes[] = {
     &mandelbrotmode,
+    &videomode,
 };
 
 void printusage(std::FILE* stream)

@@ -21,3 +21,4 @@ struct TMode {
 };
 
 extern const TMode mandelbrotmode;
+extern const TMode videomode;

@@ -117,6 +117,8 @@ void rendervideo(TMandelBrotM& engine, TVideo& video, const TVideoRenderOptions&
     } catch (const std::exception& e) {
         // The encoder, destroyed on the way here, has removed its unfinished file.
         std::string message = e.what();
+        if (!message.empty() && message.back() != '.')
+            message += '.';
         message += " " + writtenframes(options.first, lastwritten);
         if (format != TVideoFormat::none)
             message += " The video file was not written.";

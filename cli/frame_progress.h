@@ -1,0 +1,37 @@
+// TFrameProgress - one line on a terminal with the frames done, frames per second and time left.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class TFrameProgress {
+public:
+    // Draws on stream (not owned) only when enabled, so redirected output holds
+    // no carriage returns. total is the number of frames to render.
+    TFrameProgress(std::FILE* stream, bool enabled, std::int64_t total);
+    // Enabled only when stderr is a terminal.
+    static TFrameProgress onstderr(std::int64_t total);
+
+    // Shows the line with no frame done yet.
+    void start();
+    // One more frame is done: redraws the line.
+    void framedone();
+    // Clears the line.
+    void finish();
+
+    // The text for done frames after elapsed seconds, e.g.
+    // "[##########          ]  50/100 frames  4.2 fps  0:12 left".
+    static std::string line(std::int64_t done, std::int64_t total, double elapsed);
+
+private:
+    void draw();
+
+    std::FILE* stream;
+    bool enabled;
+    std::int64_t total;
+    std::int64_t done = 0;
+    std::chrono::steady_clock::time_point started;
+    std::size_t drawnlength = 0;
+};

@@ -1,0 +1,179 @@
+// zorvane-render video: renders a zoom from one view window into another as numbered BMP frames and a video file.
+#include "cli/colour_arguments.h"
+#include "cli/frame_progress.h"
+#include "cli/modes.h"
+#include "cli/picture_size.h"
+#include "engine/counter.h"
+#include "engine/mandelbrot_grid.h"
+#include "platform/video_render.h"
+#include "video/frame_loop.h"
+#include "video/zoom_path.h"
+
+#include <csignal>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void oninterrupt(int)
+{
+    interrupted = 1;
+}
+
+// The first Ctrl-C (or termination request) ends the rendering after the frame
+// in progress, so that the unfinished video file is removed; a second one ends
+// the program at once.
+void catchinterrupts()
+{
+    struct sigaction action = {};
+    action.sa_handler = oninterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::int32_t readframes(const TArguments& args)
+{
+    if (args.has("frames")) {
+        if (args.has("seconds"))
+            usageerror("seconds", "give either --frames or --seconds with --fps, not both");
+        const std::int32_t frames = args.integer("frames");
+        if (frames <= 0)
+            usageerror("frames", "the video needs at least one frame, got " + std::to_string(frames));
+        return frames;
+    }
+    if (!args.has("seconds"))
+        usageerror("frames", "missing (give --frames=N, or --seconds=S with --fps=R)");
+    if (!args.has("fps"))
+        usageerror("fps", "missing (--seconds needs --fps=R)");
+    const std::int32_t seconds = args.integer("seconds");
+    if (seconds <= 0)
+        usageerror("seconds", "the video must last at least 1 second, got " + std::to_string(seconds));
+    const std::int64_t frames = std::int64_t{seconds} * args.integer("fps");
+    if (frames > std::numeric_limits<std::int32_t>::max())
+        usageerror("seconds", std::to_string(frames) + " frames are more than 2147483647");
+    return static_cast<std::int32_t>(frames);
+}
+
+std::int32_t readfps(const TArguments& args)
+{
+    if (!args.has("fps"))
+        return 25;
+    const std::int32_t fps = args.integer("fps");
+    if (fps <= 0)
+        usageerror("fps", "the frame rate must be at least 1, got " + std::to_string(fps));
+    return fps;
+}
+
+// FIRST..LAST, both within the video's frames; the whole video without --range.
+void readrange(const TArguments& args, std::int32_t frames, TVideoRenderOptions& options)
+{
+    if (!args.has("range"))
+        return;
+    const std::string text = args.text("range");
+    const std::size_t dots = text.find("..");
+    const auto first = dots == std::string::npos ? std::nullopt : parseint32(std::string_view(text).substr(0, dots));
+    const auto last = dots == std::string::npos ? std::nullopt : parseint32(std::string_view(text).substr(dots + 2));
+    if (!first || !last)
+        usageerror("range", "\"" + text + "\" is not FIRST..LAST (two frame numbers, e.g. 0..99)");
+    if (const std::string error = videorangeerror(*first, *last, frames); !error.empty())
+        usageerror("range", error);
+    options.first = *first;
+    options.last = *last;
+}
+
+// The video is set up exactly as the Create Video window sets it up from its
+// two previews: the From window's corners are moved along the path.
+int runvideo(const TArguments& args)
+{
+    std::vector<std::string_view> known = {"from",    "to",   "iterations", "frames", "seconds",
+                                           "fps",     "size", "output",     "range"};
+    known.insert(known.end(), colourargumentnames().begin(), colourargumentnames().end());
+    args.allowonly(known);
+
+    const std::vector<long double> from = args.reals("from", 4);
+    const std::vector<long double> to = args.reals("to", 4);
+    const std::vector<std::int32_t> iterations = args.integers(
+        "iterations", 2, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    const std::int32_t frames = readframes(args);
+    const std::int32_t fps = readfps(args);
+    const TPictureSize size = readsize(args, "size");
+    TVideoRenderOptions options;
+    options.output = args.text("output");
+    options.fps = fps;
+    readrange(args, frames, options);
+    const TColorChoice colours = readcolourchoice(args);
+    const bool wholevideo = options.first == 0 && (options.last < 0 || options.last == frames - 1);
+    if (wholevideo) {
+        if (const std::string error = videosizeerror(videoformatfor(options.output), size.width, size.height);
+            !error.empty())
+            usageerror("size", error);
+    }
+    checkfitsinmemory("size", {videorenderbytes(size.width, size.height, wholevideo ? options.output : "")});
+
+    TPointex fromp1(from[0], from[1]), fromp2(from[2], from[3]);
+    TPointex toP1(to[0], to[1]), toP2(to[2], to[3]);
+    TVideo video;
+    video.videoData = {&fromp1, &fromp2, &toP1, &toP2, frames, iterations[0], iterations[1], size.width, size.height};
+    video.calcdifs();
+    for (const std::string& warning : videowarnings(video.videoData))
+        std::fprintf(stderr, "zorvane-render video: warning: %s\n", warning.c_str());
+    if (!wholevideo && videoformatfor(options.output) != TVideoFormat::none)
+        std::fprintf(stderr, "zorvane-render video: note: a --range piece writes its BMP frames only, "
+                             "no video file\n");
+
+    savecolourchoice(colours);
+    TCounter counter(nullptr);
+    TMandelBrotM mmfrom(counter);
+    const std::int32_t last = options.last < 0 ? frames - 1 : options.last;
+    TFrameProgress progress = TFrameProgress::onstderr(std::int64_t{last} - options.first + 1);
+    catchinterrupts();
+    progress.start();
+    try {
+        rendervideo(mmfrom, video, options, [&](std::int32_t) {
+            progress.framedone();
+            if (interrupted)
+                throw std::runtime_error("Interrupted.");
+        });
+    } catch (...) {
+        progress.finish();
+        throw;
+    }
+    progress.finish();
+    return exitsuccess;
+}
+
+std::string videousage()
+{
+    return "usage: zorvane-render video --from=X1,Y1,X2,Y2 --to=X1,Y1,X2,Y2 --iterations=FROM,TO\n"
+           "                            (--frames=N | --seconds=S --fps=R) --size=WxH --output=PREFIX\n"
+           "                            [--range=FIRST..LAST] [colour arguments]\n"
+           "\n"
+           "  --from=X1,Y1,X2,Y2      the window the zoom starts from; (X1, Y1) is the top-left pixel\n"
+           "  --to=X1,Y1,X2,Y2        the window it zooms into (inside the From window)\n"
+           "  --iterations=FROM,TO    maximum iterations of the first frame and aimed at for the last\n"
+           "  --frames=N              number of frames; or\n"
+           "  --seconds=S --fps=R     S x R frames; R is also the video file's frame rate (default 25)\n"
+           "  --size=WxH              frame size in pixels, e.g. 480x360\n"
+           "  --output=PREFIX         frame I is written to PREFIXI.bmp (PREFIX0.bmp, PREFIX1.bmp, ...);\n"
+           "                          a PREFIX ending in .avi (lossless FFV1), .mp4 or .mkv (H.264,\n"
+           "                          even sizes only) is also written as that video file\n"
+           "  --range=FIRST..LAST     render only these frames, exactly as a full run renders them\n"
+           "                          (for splitting a long video; no video file is written)\n"
+           "colour arguments:\n" +
+           std::string(colourargumentusage);
+}
+
+} // namespace
+
+const TMode videomode = {
+    "video",
+    "render a zoom from one view window into another as BMP frames and a video file",
+    videousage,
+    runvideo,
+};
