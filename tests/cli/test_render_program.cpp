@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +122,13 @@ TEST_P(RenderedPicture, EveryPixelIsTheColourOfItsGridPoint)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": file " << std::hex << bmp->pixel(x, y) << ", grid "
                               << grid.point(x, y).getcolor();
     EXPECT_EQ(differences, 0);
+
+    // The window's Save paints the same grid into a bitmap and writes it the same way.
+    TBitmap bitmap(width, height);
+    grid.draw(bitmap, 1);
+    const fs::path saved = folder / "saved.bmp";
+    bitmap.savetofile(QString::fromStdString(saved.string()));
+    EXPECT_EQ(readtext(output), readtext(saved));
 }
 
 const TPictureCase picturecases[] = {
