@@ -1,0 +1,239 @@
+// zorvane-render video run as a child process: frames as the shared rendering writes them, --range pieces, refusals, failures.
+#include "run_program.h"
+#include "video_readback.h"
+
+#include "cli/colour_arguments.h"
+#include "engine/counter.h"
+#include "engine/mandelbrot_grid.h"
+#include "platform/video_render.h"
+#include "video/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TRunResult render(const std::vector<std::string>& args, long filesizelimit = 0)
+{
+    return runprogram(ZORVANE_RENDER, args, filesizelimit);
+}
+
+std::string readbytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+const std::vector<std::string> zoom = {"--from=-2,-1,1,1", "--to=-1.115,-0.412,-0.528,-0.018",
+                                       "--iterations=20,50", "--size=64x48"};
+
+std::vector<std::string> with(std::vector<std::string> args, std::initializer_list<std::string> more)
+{
+    args.insert(args.begin(), "video");
+    args.insert(args.end(), more);
+    return args;
+}
+
+class VideoProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/zorvane-video-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::vector<std::string> entries(const fs::path& in) const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(in))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    std::vector<std::string> entries() const { return entries(folder); }
+    std::string prefix(const char* sub, const char* name) const
+    {
+        fs::create_directories(folder / sub);
+        return (folder / sub / name).string();
+    }
+
+    fs::path folder;
+};
+
+std::vector<std::string> framenames(const std::string& prefix, int first, int last)
+{
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i)
+        names.push_back(framefilename(prefix, i));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(VideoProgram, WritesTheFramesAndVideoTheSharedRenderingWrites)
+{
+    const std::string output = prefix("cli", "zoom.avi");
+    const TRunResult run = render(with(zoom, {"--frames=12", "--output=" + output}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, ""); // no progress line when stderr is not a terminal, and no warning
+    std::vector<std::string> expected = framenames("zoom.avi", 0, 11);
+    expected.insert(expected.begin(), "zoom.avi");
+    EXPECT_EQ(entries(folder / "cli"), expected);
+
+    // What the Create Video window does with the same previews and settings.
+    TPointex fromp1(-2, -1), fromp2(1, 1), toP1(-1.115L, -0.412L), toP2(-0.528L, -0.018L);
+    TVideo video;
+    video.videoData = {&fromp1, &fromp2, &toP1, &toP2, 12, 20, 50, 64, 48};
+    video.calcdifs();
+    savecolourchoice(TColorChoice{});
+    TCounter counter(nullptr);
+    TMandelBrotM mmfrom(counter);
+    rendervideo(mmfrom, video, {prefix("window", "zoom.avi"), 25, 0, -1});
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = framefilename("zoom.avi", i);
+        EXPECT_EQ(readbytes(folder / "cli" / name), readbytes(folder / "window" / name)) << name;
+    }
+    const TDecodedVideo decoded = readvideo(output);
+    EXPECT_EQ(decoded.frames, readvideo(prefix("window", "zoom.avi")).frames);
+    EXPECT_NEAR(decoded.duration, 12 / 25.0, 1e-9);
+}
+
+TEST_F(VideoProgram, RangePiecesAreByteIdenticalToAFullRun)
+{
+    const TRunResult full = render(with(zoom, {"--frames=12", "--output=" + prefix("full", "f")}));
+    ASSERT_EQ(full.status, 0) << full.errors;
+    for (auto [first, last] : {std::pair{0, 3}, std::pair{4, 10}, std::pair{11, 11}}) {
+        const std::string range = std::to_string(first) + ".." + std::to_string(last);
+        const std::string sub = "piece" + std::to_string(first);
+        const TRunResult piece = render(with(zoom, {"--frames=12", "--range=" + range, "--output=" + prefix(sub.c_str(), "f")}));
+        ASSERT_EQ(piece.status, 0) << piece.errors;
+        EXPECT_EQ(entries(folder / sub), framenames("f", first, last)) << range;
+        for (int i = first; i <= last; ++i) {
+            const std::string name = framefilename("f", i);
+            const std::string bytes = readbytes(folder / sub / name);
+            EXPECT_FALSE(bytes.empty()) << name;
+            EXPECT_EQ(bytes, readbytes(folder / "full" / name)) << name;
+        }
+    }
+}
+
+TEST_F(VideoProgram, SecondsTimesFpsFramesAtThatRate)
+{
+    const std::string output = prefix("mkv", "zoom.mkv");
+    const TRunResult run = render(with(zoom, {"--seconds=2", "--fps=5", "--output=" + output}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(entries(folder / "mkv").size(), 11u);
+    const TDecodedVideo decoded = readvideo(output);
+    EXPECT_EQ(decoded.frames.size(), 10u);
+    EXPECT_DOUBLE_EQ(decoded.framerate, 5.0);
+    EXPECT_NEAR(decoded.duration, 2.0, 1e-9);
+}
+
+TEST_F(VideoProgram, WarnsAboutAToWindowOutsideAndAFallingCount)
+{
+    const TRunResult run = render({"video", "--from=-1,-1,1,1", "--to=-2,-0.5,0,0.5", "--iterations=100,50",
+                                   "--frames=2", "--size=8x6", "--output=" + (folder / "w").string()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("the last frame will not be the To window"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("the iteration count will still rise"), std::string::npos) << run.errors;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"w0.bmp", "w1.bmp"}));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* argument; // the argument the message names
+};
+
+class RefusedVideo : public VideoProgram, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedVideo, OneLineNamingTheArgumentStatus2AndNothingWritten)
+{
+    std::vector<std::string> args = {"video"};
+    for (const std::string& a : GetParam().args)
+        args.push_back(a.find("OUT") == std::string::npos ? a : "--output=" + (folder / a.substr(a.find("OUT") + 3)).string());
+    const TRunResult run = render(args);
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_EQ(run.errors.rfind("zorvane-render video: --" + std::string(GetParam().argument) + ":", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    EXPECT_TRUE(entries().empty());
+}
+
+const std::vector<std::string> base = {"--from=-2,-1,1,1", "--to=-1,-0.5,0,0.5", "--iterations=20,50"};
+
+std::vector<std::string> basewith(std::initializer_list<std::string> more)
+{
+    std::vector<std::string> args = base;
+    args.insert(args.end(), more);
+    return args;
+}
+
+const RefusalCase refusals[] = {
+    {"ZeroFrames", basewith({"--frames=0", "--size=64x48", "OUTzoom.avi"}), "frames"},
+    {"NegativeFrames", basewith({"--frames=-5", "--size=64x48", "OUTzoom.avi"}), "frames"},
+    {"NoLength", basewith({"--size=64x48", "OUTzoom.avi"}), "frames"},
+    {"FramesAndSeconds", basewith({"--frames=5", "--seconds=1", "--fps=5", "--size=64x48", "OUTz"}), "seconds"},
+    {"SecondsWithoutFps", basewith({"--seconds=2", "--size=64x48", "OUTz"}), "fps"},
+    {"ZeroSeconds", basewith({"--seconds=0", "--fps=25", "--size=64x48", "OUTz"}), "seconds"},
+    {"ZeroFps", basewith({"--seconds=2", "--fps=0", "--size=64x48", "OUTz"}), "fps"},
+    {"TooManyFrames", basewith({"--seconds=2000000000", "--fps=25", "--size=64x48", "OUTz"}), "seconds"},
+    {"EmptyOutput", basewith({"--frames=5", "--size=64x48", "--output="}), "output"},
+    {"NoOutput", basewith({"--frames=5", "--size=64x48"}), "output"},
+    {"OddSizeMp4", basewith({"--frames=5", "--size=65x48", "OUTzoom.mp4"}), "size"},
+    {"ZeroSize", basewith({"--frames=5", "--size=0x48", "OUTz"}), "size"},
+    {"RangeBeyondTheEnd", basewith({"--frames=5", "--range=3..5", "--size=64x48", "OUTz"}), "range"},
+    {"RangeBackwards", basewith({"--frames=5", "--range=3..2", "--size=64x48", "OUTz"}), "range"},
+    {"RangeNotNumbers", basewith({"--frames=5", "--range=3-4", "--size=64x48", "OUTz"}), "range"},
+    {"OneIterationCount", {"--from=-2,-1,1,1", "--to=-1,-0.5,0,0.5", "--iterations=20", "--frames=5",
+                           "--size=64x48", "OUTz"}, "iterations"},
+    {"ThreeCoordinates", {"--from=-2,-1,1", "--to=-1,-0.5,0,0.5", "--iterations=20,50", "--frames=5",
+                          "--size=64x48", "OUTz"}, "from"},
+    {"UnknownArgument", basewith({"--frames=5", "--size=64x48", "OUTz", "--window=1,2,3,4"}), "window"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedVideo, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(VideoProgram, UnwritableOutputGivesTheReasonStatus1AndNoVideo)
+{
+    const TRunResult run = render(with(zoom, {"--frames=4", "--output=" + (folder / "missing" / "zoom.avi").string()}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("No such file or directory"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("No frame was written."), std::string::npos) << run.errors;
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(VideoProgram, FailedFrameSaysWhichFramesWereWrittenAndLeavesNoVideo)
+{
+    fs::create_directory(folder / "zoom.mp43.bmp");
+    const TRunResult run = render(with(zoom, {"--frames=6", "--output=" + (folder / "zoom.mp4").string()}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Frames 0 to 2 were written."), std::string::npos) << run.errors;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"zoom.mp40.bmp", "zoom.mp41.bmp", "zoom.mp42.bmp", "zoom.mp43.bmp"}));
+}
+
+TEST_F(VideoProgram, VideoLargerThanTheDiskAllowsLeavesNoPartialFile)
+{
+    // Every frame file fits under the limit, the growing video does not.
+    const TRunResult run =
+        render(with(zoom, {"--frames=40", "--output=" + (folder / "zoom.avi").string()}), 20000);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("zoom.avi"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("The video file was not written."), std::string::npos) << run.errors;
+    for (const std::string& name : entries())
+        EXPECT_EQ(name.find("bmp"), name.size() - 3) << name;
+}
+
+} // namespace
