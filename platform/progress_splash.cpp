@@ -1,7 +1,11 @@
 #include "platform/progress_splash.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +15,7 @@ constexpr int barwidth = 500;
 constexpr int barheight = 25;
 constexpr int bartop = 10;
 constexpr int margin = 10;
+constexpr int exposetimeoutms = 1000;
 } // namespace
 
 TProgressSplash::TProgressSplash(QWidget* parent)
@@ -36,6 +41,23 @@ void TProgressSplash::show()
     }
     QWidget::show();
     raise();
+    waitforscreen();
+}
+
+void TProgressSplash::waitforscreen()
+{
+    // A window system such as X11 puts a new window on screen only when the
+    // application handles the window's expose event, and repaint() draws
+    // nothing before that; the calculation that follows handles no events.
+    // So wait here, once per showing, handling window-system and posted
+    // events only: no user input and no timer ticks get in.
+    QWindow* window = windowHandle();
+    QDeadlineTimer deadline(exposetimeoutms);
+    while (window && !window->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        QThread::msleep(1);
+    }
+    repaint();
 }
 
 void TProgressSplash::hide()

@@ -14,6 +14,8 @@ class TProgressSplash final : public QWidget, public TProgressDisplay {
 public:
     explicit TProgressSplash(QWidget* parent = nullptr);
 
+    // Shows the window and waits (up to a second) until it is on screen,
+    // handling window-system and posted events but no user input or timers.
     void show() override;
     void hide() override;
     // Repaints the window at once; handles no other events.
@@ -32,6 +34,7 @@ public:
 
 private:
     void updatebar();
+    void waitforscreen();
 
     QProgressBar* bar;
     double maxvalue = 100;
