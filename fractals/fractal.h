@@ -37,6 +37,9 @@ public:
 
     // Bytes held by the figure's points and parts.
     virtual std::uint64_t memoryused() const { return 0; }
+    // Bytes the figure's points and parts would hold after `moreiterations` further
+    // refinements (exactly what memoryused would then say), without refining.
+    virtual long double memoryneeded(std::int32_t /*moreiterations*/) const { return 0; }
     // The most memory the figure may hold after a refinement; a quarter of the
     // physical memory unless set otherwise.
     std::uint64_t memorybudget() const { return budget; }

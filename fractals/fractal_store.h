@@ -50,10 +50,10 @@ public:
 
     // Elements handed out so far.
     std::uint64_t size() const { return handedout; }
-    // Bytes held by the blocks, used or not.
+    // Bytes of the blocks' elements, handed out or not.
     std::uint64_t bytes() const
     {
-        std::uint64_t total = blocks.capacity() * sizeof(Block);
+        std::uint64_t total = 0;
         for (const Block& block : blocks)
             total += block.size * sizeof(T);
         return total;
@@ -89,6 +89,18 @@ struct TFractalStore {
     {
         return static_cast<long double>(leaves) *
                static_cast<long double>(newpoints * sizeof(TPointex) + SubParts * sizeof(Part));
+    }
+
+    // Bytes the store would hold after `more` further refinements.
+    long double bytesafter(std::int32_t more) const
+    {
+        long double total = static_cast<long double>(bytes());
+        long double level = static_cast<long double>(leaves);
+        for (std::int32_t i = 0; i < more && total < 0x1p100L; ++i) {
+            total += level * static_cast<long double>(newpoints * sizeof(TPointex) + SubParts * sizeof(Part));
+            level *= SubParts;
+        }
+        return total;
     }
 
     // Makes room for the next refinement. Throws std::runtime_error("Not enough memory

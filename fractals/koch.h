@@ -50,6 +50,7 @@ public:
     void draw(TAdDraw& addraw) override;
     void iterate() override;
     std::uint64_t memoryused() const override { return store.bytes(); }
+    long double memoryneeded(std::int32_t more) const override { return store.bytesafter(more); }
 
     TKochline& line() { return *root; }
 
@@ -69,6 +70,7 @@ public:
     void draw(TAdDraw& addraw) override;
     void iterate() override;
     std::uint64_t memoryused() const override { return store.bytes(); }
+    long double memoryneeded(std::int32_t more) const override { return store.bytesafter(more); }
 
     // Bottom side (right to left), right side (downwards), left side (upwards).
     TKochline& LA() { return sides[0]; }

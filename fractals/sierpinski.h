@@ -52,6 +52,7 @@ public:
     void draw(TAdDraw& addraw) override;
     void iterate() override;
     std::uint64_t memoryused() const override { return store.bytes(); }
+    long double memoryneeded(std::int32_t more) const override { return store.bytesafter(more); }
 
     TSTriangle& Tri() { return *root; }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -100,6 +101,22 @@ TEST_P(FractalMemory, PointsNeverMoveWhileRefining)
     // The first leaf still starts where the figure started.
     EXPECT_EQ(canvas.lines.front().x1, first.x1);
     EXPECT_EQ(canvas.lines.front().y1, first.y1);
+}
+
+TEST_P(FractalMemory, ForeseesTheMemoryOfFurtherRefinements)
+{
+    auto f = GetParam().make();
+    std::vector<long double> foreseen;
+    for (int more = 0; more <= 4; ++more)
+        foreseen.push_back(f->memoryneeded(more));
+    EXPECT_EQ(foreseen[0], static_cast<long double>(f->memoryused()));
+    for (int more = 1; more <= 4; ++more) {
+        f->iterate();
+        EXPECT_EQ(static_cast<long double>(f->memoryused()), foreseen[static_cast<std::size_t>(more)]) << more;
+    }
+    // Far levels are foreseen without overflow and lie beyond any budget.
+    EXPECT_GT(f->memoryneeded(100), 1e30L);
+    EXPECT_TRUE(std::isfinite(f->memoryneeded(100000)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FractalMemory, ::testing::ValuesIn(kinds),
