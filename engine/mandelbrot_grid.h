@@ -88,6 +88,8 @@ public:
     // Mode 1 only, on the calling thread, without workers or counter.
     void drawmonocore(TDrawTarget& ncanvas, std::int32_t ndid);
     // Builds the strip images once per calculation and places them edge to edge.
+    // The images are made by and for addraw: the surface must outlive the grid,
+    // and a grid draws onto one surface only.
     void drawmulti(TAdDraw& addraw);
 
     // Bytes the points of a width x height grid need, to refuse a picture

@@ -17,7 +17,8 @@ std::uint32_t asvalue(TAndorraColor c)
     return c.r | (c.g << 8) | (c.b << 16) | (std::uint32_t{c.a} << 24);
 }
 
-// A calculated grid with a counter of its own.
+// A calculated grid with a counter of its own. A surface it draws on must be
+// declared before it: the grid's images are bound to the surface.
 struct Calculated {
     Calculated(std::int32_t width, std::int32_t height, std::int32_t limit)
     {
@@ -39,8 +40,8 @@ std::vector<const TRecordingSurface::Op*> imagedraws(const TRecordingSurface& su
 
 TEST(DrawMulti, OneStripBitmapPer128ColumnsPlacedEdgeToEdge)
 {
-    Calculated c(1250, 599, 1);
     TRecordingSurface surface;
+    Calculated c(1250, 599, 1);
     c.grid.drawmulti(surface);
     EXPECT_TRUE(c.grid.bitdrawn);
     EXPECT_EQ(surface.imagescreated, 10);
@@ -64,8 +65,8 @@ TEST(DrawMulti, OneStripBitmapPer128ColumnsPlacedEdgeToEdge)
 
 TEST(DrawMulti, ASecondDrawingReusesTheImages)
 {
-    Calculated c(300, 20, 30);
     TRecordingSurface surface;
+    Calculated c(300, 20, 30);
     c.grid.drawmulti(surface);
     c.grid.draw(surface, 2);
     c.grid.drawfromto(1, 2, 3, 4, surface, 2);
@@ -80,8 +81,8 @@ TEST(DrawMulti, ASecondDrawingReusesTheImages)
 
 TEST(DrawMulti, IterateRebuildsAndReleasesTheOldImages)
 {
-    Calculated c(300, 20, 30);
     TRecordingSurface surface;
+    Calculated c(300, 20, 30);
     c.grid.drawmulti(surface);
     c.grid.iterate(40);
     EXPECT_FALSE(c.grid.bitdrawn);
@@ -92,8 +93,8 @@ TEST(DrawMulti, IterateRebuildsAndReleasesTheOldImages)
 
 TEST(DrawMulti, EmptyGridBuildsNothingButCountsAsDrawn)
 {
-    Calculated c(0, 0, 30);
     TRecordingSurface surface;
+    Calculated c(0, 0, 30);
     c.grid.drawmulti(surface);
     EXPECT_TRUE(c.grid.bitdrawn);
     EXPECT_EQ(surface.imagescreated, 0);
@@ -102,9 +103,9 @@ TEST(DrawMulti, EmptyGridBuildsNothingButCountsAsDrawn)
 
 TEST(DrawMulti, LeavesTheCalculationsCountsAndTimeAlone)
 {
+    TRecordingSurface surface;
     Calculated c(300, 20, 30);
     const double elapsed = c.counter.getelapsedtime();
-    TRecordingSurface surface;
     c.grid.drawmulti(surface);
     TMemoryCanvas canvas(300, 20);
     c.grid.draw(canvas, 1);
@@ -144,9 +145,9 @@ TEST(RasterDrawing, DrawMonocoreDrawsEveryPointOnTheCallingThread)
 
 TEST(RasterDrawing, DrawMonocoreInMode2DrawsNothing)
 {
+    TRecordingSurface surface;
     Calculated c(30, 5, 60);
     TMemoryCanvas canvas(30, 5);
-    TRecordingSurface surface;
     c.grid.drawmonocore(canvas, 2);
     c.grid.drawmonocore(surface, 2);
     EXPECT_EQ(canvas.pixelwrites, 0);
@@ -178,9 +179,9 @@ TEST(RasterDrawing, NeverHasTwoWorkersAlive)
 
 TEST(TargetKind, AWrongTargetFailsBeforeAnythingIsDrawn)
 {
+    TRecordingSurface surface;
     Calculated c(200, 5, 20);
     TMemoryCanvas canvas(200, 5);
-    TRecordingSurface surface;
     EXPECT_THROW(c.grid.draw(canvas, 2), std::bad_cast);
     EXPECT_THROW(c.grid.drawfromto(0, 0, 1, 1, canvas, 2), std::bad_cast);
     EXPECT_THROW(c.grid.draw(surface, 1), std::bad_cast);
@@ -219,9 +220,9 @@ TEST(RasterDrawing, AFailingWorkerLetsTheDrawingReturnWithItsError)
 
 TEST(Colours, SurfaceAndRasterDifferWithTheCountMethod)
 {
+    TRecordingSurface surface;
     Calculated c(128, 30, 100);
     ASSERT_FALSE(getcoloroptions().useabs);
-    TRecordingSurface surface;
     TMemoryCanvas canvas(128, 30);
     c.grid.draw(surface, 2);
     c.grid.draw(canvas, 1);
