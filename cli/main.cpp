@@ -19,6 +19,7 @@ namespace {
 const TMode* const modes[] = {
     &mandelbrotmode,
     &videomode,
+    &fractalmode,
 };
 
 void printusage(std::FILE* stream)

@@ -22,3 +22,4 @@ struct TMode {
 
 extern const TMode mandelbrotmode;
 extern const TMode videomode;
+extern const TMode fractalmode;
