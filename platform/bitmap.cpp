@@ -93,10 +93,12 @@ void TBitmap::savetofile(const QString& filename) const
         throw std::runtime_error("Cannot create file \"" + filename.toStdString() + "\". " +
                                  file.errorString().toStdString());
     // QImage writes RGB32 as 24 bits per pixel (alpha dropped).
-    if (!image.save(&file, "BMP")) {
+    // Qt 6.4's commit() does not notice a failure while flushing its buffer (a
+    // full disk, a file-size limit), so flush first and give up on any error.
+    if (!image.save(&file, "BMP") || !file.flush()) {
+        const QString reason = file.errorString(); // cancelWriting() replaces it
         file.cancelWriting();
-        throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " +
-                                 file.errorString().toStdString());
+        throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " + reason.toStdString());
     }
     if (!file.commit())
         throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " +
