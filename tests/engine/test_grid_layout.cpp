@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <ostream>
 #include <string>
@@ -99,6 +102,19 @@ TEST(SetDim, NegativeSizeFailsAndLeavesAnEmptyGrid)
         EXPECT_EQ(grid.numberofparts(), 0);
         EXPECT_EQ(grid.memorybytes(), 0u);
     }
+}
+
+TEST(SetDim, AGridTooLargeForMemoryFailsAndLeavesAnEmptyGrid)
+{
+    TCounter counter(nullptr);
+    TMandelBrotM grid(counter);
+    grid.setdim(6, 4, TPointex(-2, -1), TPointex(1, 1));
+    const std::int32_t huge = std::numeric_limits<std::int32_t>::max();
+    EXPECT_THROW(grid.setdim(huge, huge, TPointex(-2, -1), TPointex(1, 1)), std::bad_alloc);
+    EXPECT_EQ(grid.columns(), 0);
+    EXPECT_EQ(grid.rows(), 0);
+    grid.iterate(10); // an empty grid calculates nothing and completes
+    EXPECT_EQ(counter.getpointstocalc(), 0);
 }
 
 TEST(SetDim, ASmallerGridReleasesThePointsOfTheLargerOne)
