@@ -5,8 +5,8 @@
 TAppWindows::TAppWindows()
 {
     TMSForm2 = std::make_unique<TTMSForm2>();
-    Form1 = std::make_unique<TPlaceholderWindow>("Color Options Mandelbrot Set",
-                                                 "The colour options of the Mandelbrot set will be edited here.");
+    // Its creation saves the default colour options.
+    Form1 = std::make_unique<TForm1>();
     // The video window will bind its progress counters to the main window's splash screen.
     Form2 = std::make_unique<TPlaceholderWindow>("Create Video", "Zoom videos will be made here.");
     TMSForm2->setcoloroptionswindow(Form1.get());

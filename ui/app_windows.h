@@ -1,6 +1,7 @@
 // TAppWindows - the program's three windows, created in their start-up order.
 #pragma once
 
+#include "colour/colour_window.h"
 #include "ui/main_window.h"
 
 #include <QWidget>
@@ -15,6 +16,6 @@ struct TAppWindows {
     ~TAppWindows();
 
     std::unique_ptr<TTMSForm2> TMSForm2;
-    std::unique_ptr<QWidget> Form1;
+    std::unique_ptr<TForm1> Form1;
     std::unique_ptr<QWidget> Form2;
 };

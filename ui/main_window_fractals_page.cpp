@@ -48,7 +48,7 @@ std::unique_ptr<TBitmap> TTMSForm2::drawfractaltobmp()
         return nullptr;
     const int width = strtoint(Edit7->text());
     const int height = strtoint(Edit8->text());
-    checkpicturesize(width, height, TBitmap::bitmapbytes(width, height));
+    checkpicturesize(width, height, {TBitmap::bitmapbytes(width, height)});
     std::unique_ptr<TBitmap> bitmap;
     try {
         bitmap = std::make_unique<TBitmap>(width, height);

@@ -164,7 +164,7 @@ std::unique_ptr<TBitmap> TTMSForm2::drawmmtobmp()
 {
     const int width = strtoint(Edit5->text());
     const int height = strtoint(Edit6->text());
-    checkpicturesize(width, height, TMandelBrotM::gridbytes(width, height) + TBitmap::bitmapbytes(width, height));
+    checkpicturesize(width, height, {TMandelBrotM::gridbytes(width, height), TBitmap::bitmapbytes(width, height)});
     std::unique_ptr<TBitmap> bitmap;
     try {
         bitmap = std::make_unique<TBitmap>(width, height);

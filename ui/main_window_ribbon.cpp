@@ -91,6 +91,9 @@ void TTMSForm2::buildribbon()
 {
     AdvToolBarPager1 = named(new QTabWidget, "AdvToolBarPager1");
     AdvToolBarPager1->setFixedHeight(ribbonheight);
+    // Like a ribbon, a narrow window cuts the groups off at the right instead of
+    // refusing to shrink.
+    AdvToolBarPager1->setMinimumWidth(200);
     AdvToolBarPager1->addTab(buildfractalspage(), "Misc Fractals");
     AdvToolBarPager1->addTab(buildmandelbrotpage(), "Mandelbrot Set");
     AdvToolBarPager1->setCurrentIndex(0);

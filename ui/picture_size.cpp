@@ -21,8 +21,12 @@ static std::string megabytes(std::uint64_t bytes)
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
 }
 
-void checkpicturesize(std::int64_t width, std::int64_t height, std::uint64_t bytes)
+void checkpicturesize(std::int64_t width, std::int64_t height, std::initializer_list<std::uint64_t> parts)
 {
+    std::uint64_t bytes = 0;
+    for (const std::uint64_t part : parts)
+        bytes = part > std::numeric_limits<std::uint64_t>::max() - bytes ? std::numeric_limits<std::uint64_t>::max()
+                                                                          : bytes + part;
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width < 1 || height < 1)
         throw std::runtime_error("Cannot make a picture of " + size +

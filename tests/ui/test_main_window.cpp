@@ -1,0 +1,168 @@
+// The main window's frame: start-up state, redraw timers, resizing, status bar, other windows, surface failure.
+#include "window_driver.h"
+
+#include "platform/services.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithDefaults();
+    void nothingIsDrawnBeforeAPictureButTimersSetPainted();
+    void paintRequestIsAnsweredByTimerRedraw();
+    void resizingWritesPanelSizeIntoSizeBoxes();
+    void statusBarClickOpensHomePage();
+    void otherWindowsAreShownWithoutDuplicates();
+    void panelReceivesMouseThroughSurface();
+    void surfaceFailureShowsMessageOnceAndSavesStillWork();
+};
+
+void TestMainWindow::startsWithDefaults()
+{
+    TWindowDriver d;
+    QCOMPARE(d.window().windowTitle(), QString("Zorvane Beta"));
+    auto* pager = d.child<QTabWidget>("AdvToolBarPager1");
+    QCOMPARE(pager->count(), 2);
+    QCOMPARE(pager->tabText(0), QString("Misc Fractals"));
+    QCOMPARE(pager->tabText(1), QString("Mandelbrot Set"));
+    QCOMPARE(pager->currentIndex(), 0);
+
+    QCOMPARE(d.panel().size(), QSize(1250, 599));
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {
+        {"Edit1", "-2"},       {"Edit2", "-1"},        {"Edit4", "1"},           {"Edit3", "1"},
+        {"Edit5", "1250"},     {"Edit6", "599"},       {"Edit7", "1250"},        {"Edit8", "599"},
+        {"AdvGlowButton1", "Create"}, {"AdvGlowButton2", "Iterate"}, {"AdvGlowButton5", "Calculate"},
+        {"AdvGlowButton9", "Save"},   {"AdvGlowButton10", "Save"},   {"AdvGlowButton11", "Color Options"},
+        {"AdvGlowButton12", "Create Video"}, {"Label1", "Iterations:"}, {"Label2", "Parts:"},
+        {"Label6", "Area:"},   {"Label3", ""},         {"Label4", ""},           {"Label5", ""},
+    };
+    for (const auto& [name, text] : texts)
+        QVERIFY2(d.text(name) == text, name);
+    QVERIFY(!d.child<QPushButton>("AdvGlowButton2")->isEnabled());
+    QVERIFY(!d.child<QPushButton>("AdvGlowButton3")->isVisible());
+    QCOMPARE(d.child<QSpinBox>("AdvSpinEdit1")->value(), 100);
+    const QStringList entries = {"Spierpinski-Triangle", "Koch Curve", "Koch Snowflake"};
+    auto* combo = d.child<QComboBox>("AdvComboBox1");
+    QCOMPARE(combo->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(combo->itemText(i), entries[i]);
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(d.status(0), QString());
+    QVERIFY(d.status(1).startsWith("Visit"));
+    QVERIFY(d.status(1).endsWith("for further information!"));
+    QCOMPARE(d.status(2), QString());
+    QVERIFY(!d.window().iscreated());
+    QCOMPARE(d.window().fractalstate, 0);
+    QVERIFY(d.messages.isEmpty());
+}
+
+void TestMainWindow::nothingIsDrawnBeforeAPictureButTimersSetPainted()
+{
+    TWindowDriver d;
+    QTRY_VERIFY(d.window().ispainted());
+    QVERIFY(d.frame().isNull());
+}
+
+void TestMainWindow::paintRequestIsAnsweredByTimerRedraw()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton1");
+    QVERIFY(!d.frame().isNull());
+    d.window().repaint();
+    QVERIFY(!d.window().ispainted());
+    QTRY_VERIFY(d.window().ispainted());
+}
+
+void TestMainWindow::resizingWritesPanelSizeIntoSizeBoxes()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton1");
+    d.settext("Edit5", "77");
+    d.setpanelsize(800, 500);
+    QCOMPARE(d.panel().size(), QSize(800, 500));
+    for (const char* name : {"Edit5", "Edit7"})
+        QCOMPARE(d.text(name), QString("800"));
+    for (const char* name : {"Edit6", "Edit8"})
+        QCOMPARE(d.text(name), QString("500"));
+    QCOMPARE(d.text("Label3"), QString("0"));
+}
+
+void TestMainWindow::statusBarClickOpensHomePage()
+{
+    TWindowDriver d;
+    for (int panel = 0; panel < 3; ++panel) {
+        QWidget* label = d.child<QWidget>(QString("StatusPanel%1").arg(panel).toLatin1().constData());
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+    QCOMPARE(d.opened.size(), 3);
+    for (const QString& url : d.opened)
+        QCOMPARE(url, QUrl::fromLocalFile(webpagefile(TWebPage::home)).toString());
+}
+
+void TestMainWindow::otherWindowsAreShownWithoutDuplicates()
+{
+    TWindowDriver d;
+    TAppWindows& w = d.appwindows();
+    QCOMPARE(w.Form1->windowTitle(), QString("Color Options Mandelbrot Set"));
+    QCOMPARE(w.Form2->windowTitle(), QString("Create Video"));
+    QVERIFY(!w.Form1->isVisible());
+    QVERIFY(!w.Form2->isVisible());
+    const int windowsbefore = QApplication::topLevelWidgets().size();
+    d.click("AdvGlowButton11");
+    d.click("AdvGlowButton11");
+    QVERIFY(w.Form1->isVisible());
+    d.click("AdvGlowButton12");
+    QVERIFY(w.Form2->isVisible());
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsbefore);
+    QVERIFY(d.window().isVisible());
+}
+
+// The surface covers the panel but lets the mouse through to it, which runs the zoom.
+void TestMainWindow::panelReceivesMouseThroughSurface()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton1");
+    QWidget* under = d.panel().childAt(100, 50);
+    QVERIFY(under == nullptr || under->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void TestMainWindow::surfaceFailureShowsMessageOnceAndSavesStillWork()
+{
+    const TQtDrawMode before = TQtDraw::defaultmode();
+    TQtDraw::setdefaultmode(TQtDrawMode::fail);
+    TWindowDriver d;
+    TQtDraw::setdefaultmode(before);
+    QCOMPARE(d.messages, QStringList{"An Error occured while initializing the canvas!"});
+
+    d.click("AdvGlowButton5");
+    d.window().repaint();
+    QTRY_VERIFY(d.window().ispainted());
+    d.setpanelsize(1000, 500);
+    d.window().draw();
+    QVERIFY(d.frame().isNull());
+    const QImage panel = d.panel().grab().toImage();
+    QCOMPARE(panel.pixelColor(panel.width() / 3, panel.height() / 2), QColor(Qt::white));
+
+    d.settext("Edit5", "64");
+    d.settext("Edit6", "32");
+    d.savename = d.filepath("mandelbrot.bmp");
+    d.click("AdvGlowButton9");
+    QCOMPARE(QImage(d.savename).size(), QSize(64, 32));
+
+    d.click("AdvGlowButton1");
+    d.savename = d.filepath("triangle.bmp");
+    d.click("AdvGlowButton10");
+    QCOMPARE(QImage(d.savename).size(), QSize(1000, 500));
+    QCOMPARE(d.messages.size(), 1);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

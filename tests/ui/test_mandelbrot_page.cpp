@@ -1,0 +1,402 @@
+// The "Mandelbrot Set" page: Calculate, the mouse zoom, the Quick Jumps, Save and the size boxes.
+#include "window_driver.h"
+
+#include "engine/counter.h"
+#include "engine/mandelbrot_grid.h"
+#include "platform/bitmap.h"
+#include "platform/number_text.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QLocale pointlocale(QLocale::English, QLocale::UnitedStates);
+const QLocale commalocale(QLocale::German, QLocale::Germany);
+
+QByteArray filebytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A BMP file without its pixels-per-metre fields (bytes 38 to 45), which QImage
+// fills from the screen's resolution: every other byte must match.
+QByteArray withoutresolution(QByteArray bmp)
+{
+    if (bmp.size() >= 46)
+        bmp.replace(38, 8, QByteArray(8, '\0'));
+    return bmp;
+}
+
+// The reference picture of a window: zorvane-render's file when the renderer is
+// built, else the engine's own bitmap colouring written the same way.
+QByteArray referencepicture(const QString& folder, const QString& window, int width, int height, int iterations)
+{
+    const QString output = folder + "/reference.bmp";
+#ifdef ZORVANE_RENDER
+    QProcess render;
+    render.start(ZORVANE_RENDER, {"mandelbrot", "--window=" + window, QString("--size=%1x%2").arg(width).arg(height),
+                                  QString("--iterations=%1").arg(iterations), "--output=" + output});
+    if (!render.waitForFinished(120000) || render.exitCode() != 0)
+        qWarning("zorvane-render failed: %s", render.readAllStandardError().constData());
+#else
+    const QStringList corners = window.split(',');
+    TCounter counter(nullptr);
+    TMandelBrotM engine(counter);
+    TBitmap bitmap(width, height);
+    engine.setdim(width, height, TPointex(strtofloat(corners[0], QLocale::c()), strtofloat(corners[1], QLocale::c())),
+                  TPointex(strtofloat(corners[2], QLocale::c()), strtofloat(corners[3], QLocale::c())));
+    engine.iterate(iterations);
+    engine.draw(bitmap, 1);
+    bitmap.savetofile(output);
+#endif
+    return filebytes(output);
+}
+
+} // namespace
+
+class TestMandelbrotPage : public QObject {
+    Q_OBJECT
+private slots:
+    void calculateShowsDoneAndDuration();
+    void dragPicksWindowWithPanelProportions_data();
+    void dragPicksWindowWithPanelProportions();
+    void dragToTheLeftGivesWindowToTheRight();
+    void pressAndReleaseWithoutMoveGivesOneColour();
+    void pressWithoutMandelbrotPictureChangesNothing();
+    void quickJumpsWriteBoxesInUserLocale_data();
+    void quickJumpsWriteBoxesInUserLocale();
+    void saveWritesSameFileAsRenderer();
+    void saveRendersTypedWindowCalculateTheFieldWindow();
+    void cancelledSaveChangesNothing();
+    void saveWithBadNumbersStopsAfterCalculating_data();
+    void saveWithBadNumbersStopsAfterCalculating();
+    void saveOfImpossibleSizeIsRefused_data();
+    void saveOfImpossibleSizeIsRefused();
+    void unwritableFileIsReported();
+    void heightFollowsWidth_data();
+    void heightFollowsWidth();
+};
+
+void TestMandelbrotPage::calculateShowsDoneAndDuration()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton5");
+    QCOMPARE(d.status(0), QString("Done"));
+    QString duration = d.status(2);
+    QVERIFY(duration.endsWith('s'));
+    duration.chop(1);
+    QCOMPARE(duration, floattostr(d.window().mandset->getcounter().getelapsedtime(), QLocale()));
+    QCOMPARE(d.window().fractalstate, 1);
+    QVERIFY(d.window().iscreated());
+    QCOMPARE(d.window().mandset->columns(), 1250);
+    QCOMPARE(d.window().mandset->rows(), 599);
+    QCOMPARE(d.window().corner1().getx(), -2.0L);
+    QCOMPARE(d.window().corner2().gety(), 1.0L);
+    QVERIFY(d.frame().isNull()); // Calculate draws nothing; the timers do
+    QTRY_VERIFY(!d.frame().isNull());
+}
+
+void TestMandelbrotPage::dragPicksWindowWithPanelProportions_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("point") << pointlocale
+                           << QStringList{"-1.76", "-0.833055091819699", "-1.16", "-0.432387312186978"};
+    QTest::newRow("comma") << commalocale
+                           << QStringList{"-1,76", "-0,833055091819699", "-1,16", "-0,432387312186978"};
+}
+
+void TestMandelbrotPage::dragPicksWindowWithPanelProportions()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, boxes);
+    TWindowDriver d(locale);
+    TTMSForm2& w = d.window();
+    d.click("AdvGlowButton5");
+    w.draw();
+    const QImage before = d.frame();
+
+    d.press(100, 50);
+    QCOMPARE(d.text("Edit1"), boxes[0]);
+    QCOMPARE(d.text("Edit2"), boxes[1]);
+    QVERIFY(w.isclicked());
+    d.move(350, 300);
+    QCOMPARE(d.text("Edit4"), boxes[2]);
+    QCOMPARE(d.text("Edit3"), boxes[3]);
+    QCOMPARE(w.zoomrectangle(), QRect(QPoint(100, 50), QPoint(350, 170)));
+
+    // A move draws a white outline over the unchanged picture.
+    QImage shown = d.frame();
+    for (const QPoint edge : {QPoint(225, 50), QPoint(100, 110), QPoint(349, 110), QPoint(225, 169)})
+        QCOMPARE(shown.pixelColor(edge), QColor(Qt::white));
+    QCOMPARE(shown.pixel(225, 110), before.pixel(225, 110));
+    // A timer redraw in the middle of a drag darkens the inside.
+    w.draw();
+    QVERIFY(qGray(d.frame().pixel(225, 110)) < qGray(before.pixel(225, 110)) ||
+            qGray(before.pixel(225, 110)) == 0);
+    QCOMPARE(d.frame().pixelColor(225, 50), QColor(Qt::white));
+
+    d.release(350, 300);
+    QVERIFY(!w.isclicked());
+    const QStringList fields = {floattostr(w.fieldx1(), locale), floattostr(w.fieldy1(), locale),
+                                floattostr(w.fieldx2(), locale), floattostr(w.fieldy2(), locale)};
+    QCOMPARE(fields, boxes);
+    w.draw();
+    QCOMPARE(d.frame().pixel(225, 110), before.pixel(225, 110));
+
+    d.click("AdvGlowButton5");
+    QCOMPARE(w.corner1().getx(), w.fieldx1());
+    QCOMPARE(w.corner1().gety(), w.fieldy1());
+    QCOMPARE(w.corner2().getx(), w.fieldx2());
+    QCOMPARE(w.corner2().gety(), w.fieldy2());
+    QCOMPARE(d.text("Edit1"), boxes[0]);
+}
+
+void TestMandelbrotPage::dragToTheLeftGivesWindowToTheRight()
+{
+    TWindowDriver d;
+    TTMSForm2& w = d.window();
+    d.click("AdvGlowButton5");
+    d.press(400, 100);
+    d.move(300, 10);
+    QCOMPARE(w.zoomrectangle(), QRect(QPoint(400, 100), QPoint(300, 148)));
+    d.release(300, 10);
+    QVERIFY(strtofloat(d.text("Edit4"), QLocale()) < strtofloat(d.text("Edit1"), QLocale()));
+    QVERIFY(w.fieldx2() < w.fieldx1());
+
+    d.click("AdvGlowButton5");
+    const long double width = w.fieldx1() - w.fieldx2();
+    const TMandelBrotP first = w.mandset->point(0, 0);
+    const TMandelBrotP last = w.mandset->point(1249, 0);
+    QCOMPARE(first.creal, w.fieldx1());
+    QVERIFY(last.creal > first.creal);
+    QVERIFY(std::fabs(last.creal - first.creal - width * 1249 / 1250) < 1e-15L);
+}
+
+void TestMandelbrotPage::pressAndReleaseWithoutMoveGivesOneColour()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton5");
+    d.press(200, 200);
+    d.release(200, 200);
+    QCOMPARE(d.text("Edit4"), d.text("Edit1"));
+    QCOMPARE(d.text("Edit3"), d.text("Edit2"));
+    d.click("AdvGlowButton5");
+    d.window().draw();
+    const QImage picture = d.frame();
+    for (int y = 0; y < picture.height(); y += 37)
+        for (int x = 0; x < picture.width(); x += 41)
+            QCOMPARE(picture.pixel(x, y), picture.pixel(0, 0));
+}
+
+void TestMandelbrotPage::pressWithoutMandelbrotPictureChangesNothing()
+{
+    TWindowDriver d;
+    for (bool fractalshown : {false, true}) {
+        if (fractalshown)
+            d.click("AdvGlowButton1");
+        d.press(100, 50);
+        d.move(350, 300);
+        d.release(350, 300);
+        QVERIFY(!d.window().isclicked());
+        QCOMPARE(d.text("Edit1"), QString("-2"));
+        QCOMPARE(d.text("Edit4"), QString("1"));
+        QCOMPARE(d.window().zoomrectangle(), QRect(QPoint(0, 0), QPoint(0, 0)));
+        QCOMPARE(d.window().fieldx1(), -2.0L);
+        QCOMPARE(d.window().fieldx2(), 1.0L);
+    }
+}
+
+void TestMandelbrotPage::quickJumpsWriteBoxesInUserLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("detail");
+    QTest::newRow("point") << pointlocale << QStringList{"-1.115", "-0.412", "-0.528", "-0.018"};
+    QTest::newRow("comma") << commalocale << QStringList{"-1,115", "-0,412", "-0,528", "-0,018"};
+}
+
+void TestMandelbrotPage::quickJumpsWriteBoxesInUserLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, detail);
+    TWindowDriver d(locale);
+    TTMSForm2& w = d.window();
+    const auto boxes = [&] { return QStringList{d.text("Edit1"), d.text("Edit2"), d.text("Edit4"), d.text("Edit3")}; };
+
+    d.click("AdvGlowButton8");
+    QCOMPARE(boxes(), detail);
+    QCOMPARE(w.corner1().getx(), -1.115L);
+    QCOMPARE(w.corner1().gety(), -0.412L);
+    QCOMPARE(w.corner2().getx(), -0.528L);
+    QCOMPARE(w.corner2().gety(), -0.018L);
+    QCOMPARE(d.status(0), QString("Done"));
+    QCOMPARE(w.fractalstate, 1);
+    // The boxes read back: Save works after the jump in every locale.
+    d.settext("Edit5", "40");
+    d.settext("Edit6", "30");
+    d.click("AdvGlowButton9");
+    QVERIFY(d.messages.isEmpty());
+    QCOMPARE(QImage(d.savename).size(), QSize(40, 30));
+
+    d.click("AdvGlowButton7");
+    QCOMPARE(boxes(), (QStringList{"-2", "-1", "1", "1"}));
+    QCOMPARE(w.corner1().getx(), -2.0L);
+    QCOMPARE(w.corner2().gety(), 1.0L);
+    QCOMPARE(w.mandset->columns(), 1250);
+}
+
+void TestMandelbrotPage::saveWritesSameFileAsRenderer()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton5");
+    const QString duration = d.status(2);
+    d.settext("Edit5", "2500");
+    d.leave("Edit5");
+    QCOMPARE(d.text("Edit6"), QString("1198"));
+    d.click("AdvGlowButton9");
+    QCOMPARE(d.dialogs, 1);
+    QCOMPARE(d.status(0), QString("Done"));
+    QCOMPARE(d.status(2), duration);
+    QCOMPARE(QImage(d.savename).size(), QSize(2500, 1198));
+    QCOMPARE(bmpbitsperpixel(d.savename), 24);
+    QCOMPARE(withoutresolution(filebytes(d.savename)),
+             withoutresolution(referencepicture(d.filepath("."), "-2,-1,1,1", 2500, 1198, 100)));
+    // The surface now shows the saved grid, one point per pixel.
+    QCOMPARE(d.window().mandset->columns(), 2500);
+    QCOMPARE(d.window().fractalstate, 1);
+}
+
+void TestMandelbrotPage::saveRendersTypedWindowCalculateTheFieldWindow()
+{
+    TWindowDriver d;
+    TTMSForm2& w = d.window();
+    const QStringList typed = {"-1.5", "-0.5", "0", "0.5"};
+    d.settext("Edit1", typed[0]);
+    d.settext("Edit2", typed[1]);
+    d.settext("Edit4", typed[2]);
+    d.settext("Edit3", typed[3]);
+    d.settext("Edit5", "300");
+    d.settext("Edit6", "100");
+    d.click("AdvGlowButton9");
+    QCOMPARE(withoutresolution(filebytes(d.savename)),
+             withoutresolution(referencepicture(d.filepath("."), typed.join(','), 300, 100, 100)));
+    QCOMPARE(w.corner1().getx(), -1.5L);
+    QCOMPARE(w.fieldx1(), -2.0L);
+
+    d.click("AdvGlowButton5");
+    QCOMPARE(w.corner1().getx(), -2.0L);
+    QCOMPARE(w.corner1().gety(), -1.0L);
+    QCOMPARE(w.corner2().getx(), 1.0L);
+    QCOMPARE(w.corner2().gety(), 1.0L);
+    QCOMPARE(d.text("Edit1"), typed[0]);
+}
+
+void TestMandelbrotPage::cancelledSaveChangesNothing()
+{
+    TWindowDriver d;
+    d.savename.clear();
+    d.click("AdvGlowButton9");
+    QCOMPARE(d.dialogs, 1);
+    QCOMPARE(d.status(0), QString());
+    QCOMPARE(d.window().fractalstate, 0);
+    QVERIFY(!d.window().iscreated());
+    QVERIFY(d.messages.isEmpty());
+}
+
+void TestMandelbrotPage::saveWithBadNumbersStopsAfterCalculating_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fractalstate");
+    // A size that is no integer stops before anything changes; a coordinate
+    // that is no number after the surface switched to the Mandelbrot picture.
+    QTest::newRow("width") << QByteArray("Edit5") << "12a" << 0;
+    QTest::newRow("height") << QByteArray("Edit6") << "1.5" << 0;
+    QTest::newRow("x1") << QByteArray("Edit1") << "abc" << 1;
+    QTest::newRow("y2 with a comma") << QByteArray("Edit3") << "-0,018" << 1;
+}
+
+void TestMandelbrotPage::saveWithBadNumbersStopsAfterCalculating()
+{
+    QFETCH(QByteArray, box);
+    QFETCH(QString, text);
+    QFETCH(int, fractalstate);
+    TWindowDriver d;
+    d.settext(box.constData(), text);
+    d.click("AdvGlowButton9");
+    QCOMPARE(d.messages.size(), 1);
+    QVERIFY2(d.messages[0].contains(text), qPrintable(d.messages[0]));
+    QCOMPARE(d.status(0), QString("Calculating.."));
+    QVERIFY(!QFile::exists(d.savename));
+    QCOMPARE(d.window().fractalstate, fractalstate);
+    QCOMPARE(d.window().mandset->columns(), 0);
+}
+
+void TestMandelbrotPage::saveOfImpossibleSizeIsRefused_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("too large") << "100000" << "100000";
+    QTest::newRow("zero width") << "0" << "599";
+    QTest::newRow("negative height") << "1250" << "-5";
+}
+
+void TestMandelbrotPage::saveOfImpossibleSizeIsRefused()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    TWindowDriver d;
+    TTMSForm2& w = d.window();
+    d.click("AdvGlowButton1");
+    d.click("AdvGlowButton5");
+    d.click("AdvGlowButton1");
+    d.settext("Edit5", width);
+    d.settext("Edit6", height);
+    d.click("AdvGlowButton9");
+    QCOMPARE(d.messages.size(), 1);
+    QVERIFY2(d.messages[0].contains(width + " x " + height), qPrintable(d.messages[0]));
+    QVERIFY(!QFile::exists(d.savename));
+    QCOMPARE(w.fractalstate, 0);
+    QCOMPARE(w.mandset->columns(), 1250);
+    QCOMPARE(w.mandset->rows(), 599);
+    QCOMPARE(w.corner1().getx(), -2.0L);
+}
+
+void TestMandelbrotPage::unwritableFileIsReported()
+{
+    TWindowDriver d;
+    d.settext("Edit5", "50");
+    d.settext("Edit6", "20");
+    d.savename = d.filepath("missing/picture.bmp");
+    d.click("AdvGlowButton9");
+    QCOMPARE(d.messages.size(), 1);
+    QCOMPARE(d.status(0), QString("Saving.."));
+    QVERIFY(!QFile::exists(d.savename));
+}
+
+void TestMandelbrotPage::heightFollowsWidth_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("2500") << "2500" << "1198";
+    QTest::newRow("1920") << "1920" << "920";
+    QTest::newRow("1000") << "1000" << "479";
+    QTest::newRow("not a number") << "wide" << "599";
+}
+
+void TestMandelbrotPage::heightFollowsWidth()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    TWindowDriver d;
+    d.settext("Edit5", width);
+    d.leave("Edit5");
+    QCOMPARE(d.text("Edit6"), height);
+    QCOMPARE(d.messages.size(), width == "wide" ? 1 : 0);
+}
+
+QTEST_MAIN(TestMandelbrotPage)
+#include "test_mandelbrot_page.moc"
