@@ -77,8 +77,16 @@ void TForm1::buildcontrols()
 {
     AdvSmoothPanel1 = named(new QWidget, "AdvSmoothPanel1", this, QRect(0, 0, 470, 402));
     paintgradient(AdvSmoothPanel1);
-    QWidget* panel = AdvSmoothPanel1;
+    buildplotmethod(AdvSmoothPanel1);
+    buildcolourused(AdvSmoothPanel1);
+    buildpreview(AdvSmoothPanel1);
+    AdvGlowButton2 = named(new QPushButton("Information"), "AdvGlowButton2", AdvSmoothPanel1, QRect(8, 358, 120, 34));
+    AdvGlowButton1 =
+        named(new QPushButton("Save and close"), "AdvGlowButton1", AdvSmoothPanel1, QRect(342, 358, 120, 34));
+}
 
+void TForm1::buildplotmethod(QWidget* panel)
+{
     AdvGroupBox1 = named(new QGroupBox("Plot Method"), "AdvGroupBox1", panel, QRect(8, 8, 454, 100));
     Label1 = named(new QLabel("Calculate Color using following parameter:"), "Label1", AdvGroupBox1,
                    QRect(12, 24, 430, 18));
@@ -87,7 +95,10 @@ void TForm1::buildcontrols()
     AdvOfficeRadioButton2 = named(new QRadioButton("Number of iterations it needed to be determined as divergating"),
                                   "AdvOfficeRadioButton2", AdvGroupBox1, QRect(12, 70, 430, 22));
     AdvOfficeRadioButton2->setChecked(true);
+}
 
+void TForm1::buildcolourused(QWidget* panel)
+{
     AdvGroupBox2 = named(new QGroupBox("Color used"), "AdvGroupBox2", panel, QRect(8, 116, 454, 96));
     AdvOfficeColorSelector1 = named(new TOfficeColorSelector, "AdvOfficeColorSelector1", AdvGroupBox2,
                                     QRect(12, 26, 96, 28));
@@ -102,7 +113,10 @@ void TForm1::buildcontrols()
     // The list shows "Sine" although no entry is selected: the ribbon is that of f(i) = i.
     AdvComboBox1->setCurrentIndex(-1);
     AdvComboBox1->setEditText("Sine");
+}
 
+void TForm1::buildpreview(QWidget* panel)
+{
     AdvGroupBox4 = named(new QGroupBox("Colors"), "AdvGroupBox4", panel, QRect(8, 220, 454, 92));
     PaintBox1 = named(new TRibbonPreview(choice.ribbon), "PaintBox1", AdvGroupBox4, QRect(28, 24, 398, 57));
 
@@ -115,9 +129,6 @@ void TForm1::buildcontrols()
     AdvSpinEdit2 = multiplierbox("AdvSpinEdit2", AdvGroupBox3, QRect(204, 24, 80, 26));
     AdvSpinEdit3 = multiplierbox("AdvSpinEdit3", AdvGroupBox3, QRect(344, 24, 80, 26));
     AdvGroupBox3->hide();
-
-    AdvGlowButton2 = named(new QPushButton("Information"), "AdvGlowButton2", panel, QRect(8, 358, 120, 34));
-    AdvGlowButton1 = named(new QPushButton("Save and close"), "AdvGlowButton1", panel, QRect(342, 358, 120, 34));
 }
 
 void TForm1::connectcontrols()

@@ -43,6 +43,10 @@ protected:
 
 private:
     void buildcontrols();
+    void buildplotmethod(QWidget* panel);
+    void buildcolourused(QWidget* panel);
+    // The preview and, in the same place, the multipliers that are never shown.
+    void buildpreview(QWidget* panel);
     void connectcontrols();
 
     void FormCreate();
