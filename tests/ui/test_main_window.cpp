@@ -49,6 +49,10 @@ void TestMainWindow::startsWithDefaults()
     QVERIFY(!d.child<QPushButton>("AdvGlowButton2")->isEnabled());
     QVERIFY(!d.child<QPushButton>("AdvGlowButton3")->isVisible());
     QCOMPARE(d.child<QSpinBox>("AdvSpinEdit1")->value(), 100);
+    for (const char* jump : {"AdvGlowButton7", "AdvGlowButton8"}) {
+        const QIcon icon = d.child<QPushButton>(jump)->icon();
+        QVERIFY(!icon.pixmap(icon.availableSizes().value(0)).isNull());
+    }
     const QStringList entries = {"Spierpinski-Triangle", "Koch Curve", "Koch Snowflake"};
     auto* combo = d.child<QComboBox>("AdvComboBox1");
     QCOMPARE(combo->count(), 3);
