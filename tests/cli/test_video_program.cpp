@@ -3,6 +3,7 @@
 #include "video_readback.h"
 
 #include "cli/colour_arguments.h"
+#include "cli/frame_progress.h"
 #include "engine/counter.h"
 #include "engine/mandelbrot_grid.h"
 #include "platform/video_render.h"
@@ -234,6 +235,22 @@ TEST_F(VideoProgram, VideoLargerThanTheDiskAllowsLeavesNoPartialFile)
     EXPECT_NE(run.errors.find("The video file was not written."), std::string::npos) << run.errors;
     for (const std::string& name : entries())
         EXPECT_EQ(name.find("bmp"), name.size() - 3) << name;
+}
+
+TEST(FrameProgress, ShowsFramesDoneRateAndTimeLeft)
+{
+    const struct {
+        std::int64_t done, total;
+        double elapsed;
+        const char* line;
+    } cases[] = {
+        {0, 100, 0.0, "[                    ] 0/100 frames"},
+        {50, 100, 10.0, "[##########          ] 50/100 frames  5.0 fps  0:10 left"},
+        {1, 4000, 2.0, "[                    ] 1/4000 frames  0.5 fps  2:13:18 left"},
+        {7, 7, 3.5, "[####################] 7/7 frames  2.0 fps  0:00 left"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFrameProgress::line(c.done, c.total, c.elapsed), c.line);
 }
 
 } // namespace
