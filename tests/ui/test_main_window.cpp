@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -20,6 +21,7 @@ private slots:
     void otherWindowsAreShownWithoutDuplicates();
     void panelReceivesMouseThroughSurface();
     void surfaceFailureShowsMessageOnceAndSavesStillWork();
+    void closingMainWindowEndsTheProgram();
 };
 
 void TestMainWindow::startsWithDefaults()
@@ -83,6 +85,10 @@ void TestMainWindow::paintRequestIsAnsweredByTimerRedraw()
     d.window().repaint();
     QVERIFY(!d.window().ispainted());
     QTRY_VERIFY(d.window().ispainted());
+    // Showing a redrawn frame repaints only the surface, not the window under it.
+    d.window().draw();
+    QApplication::processEvents();
+    QVERIFY(d.window().ispainted());
 }
 
 void TestMainWindow::resizingWritesPanelSizeIntoSizeBoxes()
@@ -166,6 +172,24 @@ void TestMainWindow::surfaceFailureShowsMessageOnceAndSavesStillWork()
     d.click("AdvGlowButton10");
     QCOMPARE(QImage(d.savename).size(), QSize(1000, 500));
     QCOMPARE(d.messages.size(), 1);
+}
+
+void TestMainWindow::closingMainWindowEndsTheProgram()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton11");
+    QVERIFY(d.appwindows().Form1->isVisible());
+    bool ended = true;
+    QTimer::singleShot(0, &d.window(), [&] { d.window().close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [&] {
+        ended = false;
+        QApplication::exit(1);
+    });
+    guard.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(ended);
 }
 
 QTEST_MAIN(TestMainWindow)
