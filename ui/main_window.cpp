@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -111,7 +112,13 @@ void TTMSForm2::connectcontrols()
 
 bool TTMSForm2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // Only focus moving to another control counts as leaving a box: not the
+    // window losing activation, nor the box's own context menu opening.
+    const auto leaves = [](QEvent* e) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && leaves(event)) {
         if (watched == Edit5)
             Edit5Exit();
         else if (watched == Edit7)

@@ -6,7 +6,9 @@
 #include "platform/bitmap.h"
 #include "platform/number_text.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QProcess>
 #include <QTest>
 
@@ -393,6 +395,13 @@ void TestMandelbrotPage::heightFollowsWidth()
     QFETCH(QString, height);
     TWindowDriver d;
     d.settext("Edit5", width);
+    // Switching to another window or opening the box's menu does not leave it.
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QApplication::sendEvent(d.child<QWidget>("Edit5"), &away);
+    }
+    QCOMPARE(d.text("Edit6"), QString("599"));
+    QVERIFY(d.messages.isEmpty());
     d.leave("Edit5");
     QCOMPARE(d.text("Edit6"), height);
     QCOMPARE(d.messages.size(), width == "wide" ? 1 : 0);
