@@ -5,6 +5,7 @@
 #include "engine/mandelbrot_grid.h"
 #include "platform/bitmap.h"
 #include "platform/number_text.h"
+#include "platform/services.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,6 +64,7 @@ class TestMandelbrotPage : public QObject {
     Q_OBJECT
 private slots:
     void calculateShowsDoneAndDuration();
+    void infoOpensTheHelpPage();
     void dragPicksWindowWithPanelProportions_data();
     void dragPicksWindowWithPanelProportions();
     void dragToTheLeftGivesWindowToTheRight();
@@ -99,6 +101,13 @@ void TestMandelbrotPage::calculateShowsDoneAndDuration()
     QCOMPARE(d.window().corner2().gety(), 1.0L);
     QVERIFY(d.frame().isNull()); // Calculate draws nothing; the timers do
     QTRY_VERIFY(!d.frame().isNull());
+}
+
+void TestMandelbrotPage::infoOpensTheHelpPage()
+{
+    TWindowDriver d;
+    d.click("AdvGlowButton6");
+    QCOMPARE(d.opened, QStringList{QUrl::fromLocalFile(webpagefile(TWebPage::mandelbrotset)).toString()});
 }
 
 void TestMandelbrotPage::dragPicksWindowWithPanelProportions_data()
