@@ -29,6 +29,9 @@ TBitmap::TBitmap(int width, int height)
         if (image.isNull())
             throw std::bad_alloc();
         image.fill(Qt::white);
+        // A fixed 96 dpi, so the file does not depend on the screen it was made on.
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
     }
 }
 

@@ -24,15 +24,6 @@ QByteArray filebytes(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A BMP file without its pixels-per-metre fields (bytes 38 to 45), which QImage
-// fills from the screen's resolution: every other byte must match.
-QByteArray withoutresolution(QByteArray bmp)
-{
-    if (bmp.size() >= 46)
-        bmp.replace(38, 8, QByteArray(8, '\0'));
-    return bmp;
-}
-
 // The reference picture of a window: zorvane-render's file when the renderer is
 // built, else the engine's own bitmap colouring written the same way.
 QByteArray referencepicture(const QString& folder, const QString& window, int width, int height, int iterations)
@@ -273,8 +264,8 @@ void TestMandelbrotPage::saveWritesSameFileAsRenderer()
     QCOMPARE(d.status(2), duration);
     QCOMPARE(QImage(d.savename).size(), QSize(2500, 1198));
     QCOMPARE(bmpbitsperpixel(d.savename), 24);
-    QCOMPARE(withoutresolution(filebytes(d.savename)),
-             withoutresolution(referencepicture(d.filepath("."), "-2,-1,1,1", 2500, 1198, 100)));
+    QCOMPARE(filebytes(d.savename),
+             referencepicture(d.filepath("."), "-2,-1,1,1", 2500, 1198, 100));
     // The surface now shows the saved grid, one point per pixel.
     QCOMPARE(d.window().mandset->columns(), 2500);
     QCOMPARE(d.window().fractalstate, 1);
@@ -292,8 +283,8 @@ void TestMandelbrotPage::saveRendersTypedWindowCalculateTheFieldWindow()
     d.settext("Edit5", "300");
     d.settext("Edit6", "100");
     d.click("AdvGlowButton9");
-    QCOMPARE(withoutresolution(filebytes(d.savename)),
-             withoutresolution(referencepicture(d.filepath("."), typed.join(','), 300, 100, 100)));
+    QCOMPARE(filebytes(d.savename),
+             referencepicture(d.filepath("."), typed.join(','), 300, 100, 100));
     QCOMPARE(w.corner1().getx(), -1.5L);
     QCOMPARE(w.fieldx1(), -2.0L);
 
