@@ -71,6 +71,33 @@ QString savepicturefilename(QWidget* parent)
     return dialog.selectedFiles().constFirst();
 }
 
+QString savevideofilename(QWidget* parent)
+{
+    if (servicehooks().savevideo)
+        return servicehooks().savevideo(parent);
+    const QString avi = QStringLiteral("AVI Video (*.avi)");
+    const QString mp4 = QStringLiteral("MP4 Video (*.mp4)");
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({avi, mp4});
+    dialog.setDefaultSuffix(QStringLiteral("avi"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, mp4](const QString& filter) {
+        dialog.setDefaultSuffix(filter == mp4 ? QStringLiteral("mp4") : QStringLiteral("avi"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool askquestion(QWidget* parent, const QString& text)
+{
+    if (servicehooks().question)
+        return servicehooks().question(parent, text);
+    QMessageBox box(QMessageBox::Question, messagetitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString sitefolder()
 {
     const QString installed =

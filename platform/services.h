@@ -21,6 +21,14 @@ void showerror(QWidget* parent, const std::exception& error);
 // when the user cancels.
 QString savepicturefilename(QWidget* parent);
 
+// The save-video dialog: the filters "AVI Video (*.avi)" and "MP4 Video (*.mp4)";
+// a name typed without an extension gets the selected filter's ("avi" at first).
+// Returns the chosen name with its full path, or an empty string when the user cancels.
+QString savevideofilename(QWidget* parent);
+
+// A question with Yes and No buttons; true when the user answers Yes.
+bool askquestion(QWidget* parent, const QString& text);
+
 // The pages shipped with the program.
 enum class TWebPage {
     home,          // index.html
@@ -46,6 +54,8 @@ bool openwebpage(TWebPage page);
 struct TServiceHooks {
     std::function<void(QWidget* parent, const QString& text)> message; // both message boxes
     std::function<QString(QWidget* parent)> savepicture;              // the save dialog
+    std::function<QString(QWidget* parent)> savevideo;                // the save-video dialog
+    std::function<bool(QWidget* parent, const QString& text)> question; // Yes/No questions
     std::function<bool(const QUrl& url)> openurl;                     // the browser
 };
 TServiceHooks& servicehooks();

@@ -1,0 +1,307 @@
+// "Render" in the Create Video window: frames and video file, equal to zorvane-render's, refusals, warnings, failures.
+#include "video_readback.h"
+#include "video_window_driver.h"
+
+#include "engine/counter.h"
+#include "engine/mandelbrot_grid.h"
+#include "platform/video_render.h"
+#include "video/frame_loop.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 2 s at 5 frames per second of 360 x 240, iterations rising from 20 to 40: a
+// short zoom that renders in a moment.
+void smallvideo(TVideoWindowDriver& driver)
+{
+    driver.setvalue("SpinEdit1", 2);
+    driver.setvalue("SpinEdit2", 5);
+    driver.chooseresolution("240p");
+    driver.setvalue("SpinEdit3", 20);
+    driver.setvalue("SpinEdit4", 40);
+}
+
+// The To preview zoomed into a part of the start window.
+void choosetowindow(TVideoWindowDriver& driver)
+{
+    driver.drag("Panel2", 100, 50, 200);
+    driver.click("AdvGlowButton3");
+}
+
+QStringList framenames(const QString& prefix, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString::fromStdString(framefilename(prefix.toStdString(), i));
+    return names;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// The pixels of a BMP frame as 0x00RRGGBB, row by row.
+std::vector<std::uint32_t> bmppixels(const std::string& filename)
+{
+    const QImage image = QImage(QString::fromStdString(filename)).convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
+    return pixels;
+}
+
+std::string windowtext(const TPointex& p1, const TPointex& p2)
+{
+    return exacttext(p1.getx()) + "," + exacttext(p1.gety()) + "," + exacttext(p2.getx()) + "," +
+           exacttext(p2.gety());
+}
+
+} // namespace
+
+class TestVideoWindowRender : public QObject {
+    Q_OBJECT
+private slots:
+    void framesandvideo();
+    void sameasprogram_data();
+    void sameasprogram();
+    void tworenderings();
+    void unwritableoutput();
+    void refusals_data();
+    void refusals();
+    void warnings_data();
+    void warnings();
+};
+
+void TestVideoWindowRender::framesandvideo()
+{
+    TVideoWindowDriver driver;
+    smallvideo(driver);
+    QCOMPARE(driver.text("Label15"), QString("10"));
+    choosetowindow(driver);
+    const std::string output = driver.path("out/zoom.avi");
+    driver.settext("Edit1", QString::fromStdString(output));
+    driver.click("AdvGlowButton4");
+
+    QVERIFY2(driver.messages.isEmpty(), qPrintable(driver.messages.join('\n')));
+    QVERIFY(driver.questions.isEmpty());
+    const std::string folder = driver.path("out");
+    QCOMPARE(folderentries(folder), sorted(framenames("zoom.avi", 10) << "zoom.avi"));
+    const TDecodedVideo video = readvideo(output);
+    QCOMPARE(video.frames.size(), std::size_t{10});
+    QCOMPARE(video.width, 360);
+    QCOMPARE(video.height, 240);
+    QCOMPARE(video.duration, 2.0);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY2(video.frames[i] == bmppixels(framefilename(output, i)), qPrintable(QString::number(i)));
+    QVERIFY(video.frames[0] != video.frames[9]);
+    const QString status = driver.text("StatusLabel");
+    QVERIFY2(status.contains("10 frames") && status.contains(QString::fromStdString(output)), qPrintable(status));
+    // The From corners stand at the end of the path: the To window.
+    const TForm2& window = driver.window();
+    QVERIFY(std::fabs(window.fromp1().getx() - window.toP1().getx()) < 1e-12L);
+    QVERIFY(std::fabs(window.fromp2().gety() - window.toP2().gety()) < 1e-12L);
+}
+
+void TestVideoWindowRender::sameasprogram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("avi") << "zoom.avi" << "240p" << "360x240";
+    // The test's libav readback converts H.264's yuv420p with SIMD code that
+    // writes past rows whose width is no multiple of 16 pixels: 480 wide.
+    QTest::newRow("mp4") << "zoom.mp4" << "360p" << "480x360";
+}
+
+// A selection in the From preview without "Preview" does not count: the
+// rendering starts from the previewed window, as zorvane-render does when given it.
+void TestVideoWindowRender::sameasprogram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, resolution);
+    QFETCH(QString, size);
+    TVideoWindowDriver driver;
+    smallvideo(driver);
+    driver.chooseresolution(resolution);
+    choosetowindow(driver);
+    driver.drag("Panel1", 150, 20, 250);
+    const std::string windowoutput = driver.path("window/" + name);
+    const std::string programoutput = driver.path("program/" + name);
+    const std::string to = windowtext(driver.window().toP1(), driver.window().toP2());
+    driver.settext("Edit1", QString::fromStdString(windowoutput));
+    driver.click("AdvGlowButton4");
+    QVERIFY2(driver.messages.isEmpty(), qPrintable(driver.messages.join('\n')));
+
+    QProcess program;
+    program.start(ZORVANE_RENDER, {"video", "--from=-2,-1,1,1", QString::fromStdString("--to=" + to),
+                                   "--iterations=20,40", "--seconds=2", "--fps=5", "--size=" + size,
+                                   QString::fromStdString("--output=" + programoutput)});
+    QVERIFY(program.waitForFinished(120000));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+
+    for (int i = 0; i < 10; ++i) {
+        const std::string frame = readbytes(framefilename(windowoutput, i));
+        QVERIFY(!frame.empty());
+        QVERIFY2(frame == readbytes(framefilename(programoutput, i)), qPrintable(QString::number(i)));
+    }
+    const TDecodedVideo fromwindow = readvideo(windowoutput);
+    const TDecodedVideo fromprogram = readvideo(programoutput);
+    QCOMPARE(fromwindow.frames.size(), std::size_t{10});
+    QVERIFY(fromwindow.frames == fromprogram.frames);
+}
+
+// The second rendering starts where the first ended, exactly as a rendering
+// from those corners does.
+void TestVideoWindowRender::tworenderings()
+{
+    TVideoWindowDriver driver;
+    smallvideo(driver);
+    choosetowindow(driver);
+    driver.settext("Edit1", QString::fromStdString(driver.path("first/zoom")));
+    driver.click("AdvGlowButton4");
+    const TPointex ended1 = driver.window().fromp1();
+    const TPointex ended2 = driver.window().fromp2();
+    QVERIFY(ended1.getx() > -2 && ended2.getx() < 1);
+    const TPointex to1 = driver.window().toP1();
+    const TPointex to2 = driver.window().toP2();
+
+    const std::string second = driver.path("second/zoom");
+    driver.settext("Edit1", QString::fromStdString(second));
+    driver.click("AdvGlowButton4");
+    QVERIFY2(driver.messages.isEmpty(), qPrintable(driver.messages.join('\n')));
+    // A rendering changes neither the chosen windows nor their boxes.
+    QVERIFY(driver.window().fromselection().nx1 == -2);
+    QCOMPARE(driver.text("Edit2"), QString("-2"));
+
+    TPointex from1 = ended1, from2 = ended2, toP1 = to1, toP2 = to2;
+    TVideo video;
+    video.videoData = {&from1, &from2, &toP1, &toP2, 10, 20, 40, 360, 240};
+    video.calcdifs();
+    TCounter counter(nullptr);
+    TMandelBrotM engine(counter);
+    TVideoRenderOptions options;
+    options.output = driver.path("reference/zoom");
+    rendervideo(engine, video, options);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY2(readbytes(framefilename(second, i)) == readbytes(framefilename(options.output, i)),
+                 qPrintable(QString::number(i)));
+}
+
+// A frame that cannot be written ends the rendering there: the message tells
+// it, the frames before stay, and no video file is left.
+void TestVideoWindowRender::unwritableoutput()
+{
+    TVideoWindowDriver driver;
+    smallvideo(driver);
+    const std::string output = driver.path("out/zoom.avi");
+    // Frame 3's name is taken by a folder.
+    const std::string blocked = driver.path("out/zoom.avi3.bmp/x");
+    QVERIFY(!blocked.empty());
+    driver.settext("Edit1", QString::fromStdString(output));
+    driver.click("AdvGlowButton4");
+
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.messages[0].contains("Frames 0 to 2 were written"), qPrintable(driver.messages[0]));
+    QCOMPARE(folderentries(driver.path("out")), sorted(framenames("zoom.avi", 4)));
+    QVERIFY(QFileInfo(QString::fromStdString(framefilename(output, 3))).isDir());
+    QVERIFY(driver.text("StatusLabel").startsWith("Rendering stopped"));
+
+    // A folder that does not exist: nothing at all is written.
+    driver.messages.clear();
+    const QString missing = QString::fromStdString(driver.path("missing"));
+    driver.settext("Edit1", missing + "/zoom.avi");
+    driver.click("AdvGlowButton4");
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+void TestVideoWindowRender::refusals_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("zero length") << 0 << 5 << true;
+    QTest::newRow("zero rate") << 2 << 0 << true;
+    QTest::newRow("negative frames") << -2 << 5 << true;
+    QTest::newRow("more frames than fit") << 100000 << 100000 << true;
+    QTest::newRow("no output name") << 2 << 5 << false;
+}
+
+// Refused before anything is written or moved, with one message.
+void TestVideoWindowRender::refusals()
+{
+    QFETCH(int, length);
+    QFETCH(int, rate);
+    QFETCH(bool, named);
+    TVideoWindowDriver driver;
+    smallvideo(driver);
+    choosetowindow(driver);
+    driver.setvalue("SpinEdit1", length);
+    driver.setvalue("SpinEdit2", rate);
+    const std::string folder = driver.path("out");
+    driver.settext("Edit1", named ? QString::fromStdString(driver.path("out/zoom.avi")) : QString());
+    driver.click("AdvGlowButton4");
+
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY(driver.questions.isEmpty());
+    QVERIFY(folderentries(folder).isEmpty());
+    QVERIFY(!QFileInfo::exists("0.bmp"));
+    QVERIFY(driver.window().fromp1().getx() == -2);
+    QVERIFY(driver.text("StatusLabel").startsWith("Nothing was rendered"));
+}
+
+void TestVideoWindowRender::warnings_data()
+{
+    QTest::addColumn<bool>("fromzoomed");
+    QTest::addColumn<int>("toiterations");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("To not inside From, declined") << true << 40 << false;
+    QTest::newRow("To not inside From, accepted") << true << 40 << true;
+    QTest::newRow("To count below From, declined") << false << 10 << false;
+    QTest::newRow("To count below From, accepted") << false << 10 << true;
+}
+
+// A warning asks whether to render anyway; No leaves everything as it was.
+void TestVideoWindowRender::warnings()
+{
+    QFETCH(bool, fromzoomed);
+    QFETCH(int, toiterations);
+    QFETCH(bool, answer);
+    TVideoWindowDriver driver;
+    smallvideo(driver);
+    driver.setvalue("SpinEdit4", toiterations);
+    if (fromzoomed) {
+        driver.drag("Panel1", 100, 50, 200);
+        driver.click("AdvGlowButton2");
+    } else {
+        choosetowindow(driver);
+    }
+    const TPointex start = driver.window().fromp1();
+    driver.answer = answer;
+    const std::string output = driver.path("out/zoom.avi");
+    driver.settext("Edit1", QString::fromStdString(output));
+    driver.click("AdvGlowButton4");
+
+    QCOMPARE(driver.questions.size(), 1);
+    QVERIFY(driver.messages.isEmpty());
+    if (answer) {
+        QCOMPARE(folderentries(driver.path("out")), sorted(framenames("zoom.avi", 10) << "zoom.avi"));
+    } else {
+        QVERIFY(folderentries(driver.path("out")).isEmpty());
+        QVERIFY(driver.window().fromp1().getx() == start.getx());
+    }
+}
+
+QTEST_MAIN(TestVideoWindowRender)
+#include "test_video_window_render.moc"

@@ -1,0 +1,34 @@
+// TPreviewSelection - the rectangle dragged over a video preview and the view window it chooses.
+#pragma once
+
+#include "fractals/pointex.h"
+
+#include <cstdint>
+
+// One preview's selection state. p1, p2 are the corners of the window the
+// preview was last calculated for and width x height the preview's current
+// size; every call derives the plane's step per pixel from them anew, in
+// 80-bit arithmetic. The rectangle always grows downwards from the press point
+// and keeps the preview's proportions: the pointer's y counts only at the press.
+struct TPreviewSelection {
+    // Corner 1 of the chosen window is the plane point under (x, y).
+    void press(const TPointex& p1, const TPointex& p2, int width, int height, int x, int y);
+    // Moves the rectangle's free corner to pointer column x (sx2, sy2) and
+    // returns the plane point under it in x2, y2. Does not change the chosen window.
+    void follow(const TPointex& p1, const TPointex& p2, int width, int height, int x, long double& x2,
+                long double& y2);
+    // follow, then the point becomes corner 2 of the chosen window and the drag ends.
+    void release(const TPointex& p1, const TPointex& p2, int width, int height, int x, long double& x2,
+                 long double& y2);
+
+    bool clicked = false;
+    std::int32_t sx1 = 0; // press point
+    std::int32_t sy1 = 0;
+    std::int32_t sx2 = 0; // free corner
+    std::int32_t sy2 = 0;
+    // The chosen window: the next preview calculation is made for it.
+    long double nx1 = -2;
+    long double ny1 = -1;
+    long double nx2 = 1;
+    long double ny2 = 1;
+};

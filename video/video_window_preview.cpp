@@ -1,0 +1,116 @@
+// The Create Video window's previews: calculation, drawing and the rectangle selection.
+#include "video/video_window.h"
+
+#include "colour/colour_options.h"
+#include "platform/number_text.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+
+namespace {
+
+QString numbertext(long double value)
+{
+    return floattostr(value, QLocale());
+}
+
+} // namespace
+
+void TForm2::calc()
+{
+    calcfrom();
+    calcto();
+}
+
+void TForm2::calcfrom()
+{
+    calcside(from);
+}
+
+void TForm2::calcto()
+{
+    calcside(to);
+}
+
+void TForm2::calcside(TPreviewSide& side)
+{
+    guarded([&] {
+        side.p1 = TPointex(side.selection.nx1, side.selection.ny1);
+        side.p2 = TPointex(side.selection.nx2, side.selection.ny2);
+        side.engine->setoptions(getcoloroptions());
+        side.engine->setdim(side.panel->width(), side.panel->height(), side.p1, side.p2);
+        const std::int32_t limit = side.iterations->value();
+        side.engine->iterate(limit);
+        lastpreview = {side.counter->getelapsedtime(),
+                       std::int64_t{side.panel->width()} * side.panel->height(), limit};
+    });
+    updateestimate();
+}
+
+void TForm2::draw()
+{
+    drawfrom();
+    drawto();
+}
+
+void TForm2::drawfrom()
+{
+    drawside(from);
+}
+
+void TForm2::drawto()
+{
+    drawside(to);
+}
+
+void TForm2::drawside(TPreviewSide& side)
+{
+    TQtDraw& surface = *side.surface;
+    if (!surface.CanDraw())
+        return;
+    guarded([&] {
+        surface.ClearSurface(0xFFFFFF);
+        surface.BeginScene();
+        side.engine->draw(surface, 2);
+        TAdCanvas& canvas = surface.Canvas();
+        if (side.selection.clicked) {
+            canvas.SetPenColor(Ad_ARGB(255, 255, 255, 255));
+            canvas.SetBrushColor(Ad_ARGB(100, 0, 0, 0));
+            canvas.Rectangle(side.selection.sx1, side.selection.sy1, side.selection.sx2, side.selection.sy2);
+        }
+        canvas.Release();
+        surface.EndScene();
+        surface.Flip();
+    });
+}
+
+void TForm2::mousedown(TPreviewSide& side, int x, int y)
+{
+    TPreviewSelection& selection = side.selection;
+    selection.press(side.p1, side.p2, side.panel->width(), side.panel->height(), x, y);
+    side.x1->setText(numbertext(selection.nx1));
+    side.y1->setText(numbertext(selection.ny1));
+}
+
+void TForm2::mousemove(TPreviewSide& side, int x)
+{
+    if (!side.selection.clicked)
+        return;
+    long double x2 = 0, y2 = 0;
+    side.selection.follow(side.p1, side.p2, side.panel->width(), side.panel->height(), x, x2, y2);
+    side.x2->setText(numbertext(x2));
+    side.y2->setText(numbertext(y2));
+    draw();
+}
+
+void TForm2::mouseup(TPreviewSide& side, int x)
+{
+    if (!side.selection.clicked)
+        return;
+    long double x2 = 0, y2 = 0;
+    side.selection.release(side.p1, side.p2, side.panel->width(), side.panel->height(), x, x2, y2);
+    side.x2->setText(numbertext(x2));
+    side.y2->setText(numbertext(y2));
+    draw();
+}
