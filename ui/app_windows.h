@@ -3,6 +3,7 @@
 
 #include "colour/colour_window.h"
 #include "ui/main_window.h"
+#include "video/video_window.h"
 
 #include <QWidget>
 
@@ -17,5 +18,5 @@ struct TAppWindows {
 
     std::unique_ptr<TTMSForm2> TMSForm2;
     std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<QWidget> Form2;
+    std::unique_ptr<TForm2> Form2;
 };
