@@ -48,6 +48,11 @@ struct TKindCase {
     std::function<std::unique_ptr<TFractal>(int, int)> make;
 };
 
+void PrintTo(const TKindCase& c, std::ostream* os)
+{
+    *os << c.kind;
+}
+
 class FractalPicture : public FractalProgram, public testing::WithParamInterface<TKindCase> {};
 
 // The file holds, pixel for pixel, the figure drawn in-process the way the
@@ -131,6 +136,11 @@ struct TErrorCase {
     std::vector<std::string> args; // after "fractal"; --output is added
     const char* named;
 };
+
+void PrintTo(const TErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusedFractal : public FractalProgram, public testing::WithParamInterface<TErrorCase> {};
 
