@@ -131,24 +131,38 @@ void TForm2::buildparameters(QWidget* panel)
     outputrow->addWidget(Edit1, 1);
     outputrow->addWidget(AdvGlowButton1);
 
-    auto* grid = new QGridLayout(panel);
-    grid->addWidget(new QLabel("Video Length:"), 0, 0);
-    grid->addWidget(SpinEdit1, 0, 1);
-    grid->addWidget(new QLabel("seconds."), 0, 2);
-    grid->addWidget(new QLabel("Frame Rate:"), 1, 0);
-    grid->addWidget(SpinEdit2, 1, 1);
-    grid->addWidget(resolution, 2, 0, 1, 3);
-    grid->addWidget(output, 0, 3, 2, 3);
-    grid->addWidget(new QLabel("Frames:"), 2, 3);
-    grid->addWidget(Label15, 2, 4);
-    grid->addWidget(new QLabel("Time per Frame:"), 3, 3);
-    grid->addWidget(Label17, 3, 4);
-    grid->addWidget(new QLabel("Estimated time:"), 4, 3);
-    grid->addWidget(Label18, 4, 4);
-    grid->addWidget(AdvGlowButton11, 3, 0, 1, 2);
-    grid->addWidget(AdvGlowButton4, 2, 5, 3, 1);
-    grid->addWidget(StatusLabel, 4, 0, 1, 3);
-    grid->setColumnStretch(4, 1);
+    // Left: length, rate and size; middle: where to and colours; right: figures and Render.
+    auto* settings = new QGridLayout;
+    settings->addWidget(new QLabel("Video Length:"), 0, 0);
+    settings->addWidget(SpinEdit1, 0, 1);
+    settings->addWidget(new QLabel("seconds."), 0, 2);
+    settings->addWidget(new QLabel("Frame Rate:"), 1, 0);
+    settings->addWidget(SpinEdit2, 1, 1);
+    settings->addWidget(resolution, 2, 0, 1, 3);
+    settings->setRowStretch(3, 1);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(output);
+    middle->addWidget(AdvGlowButton11, 0, Qt::AlignLeft);
+    middle->addStretch(1);
+    auto* figures = new QGridLayout;
+    figures->addWidget(new QLabel("Frames:"), 0, 0);
+    figures->addWidget(Label15, 0, 1);
+    figures->addWidget(new QLabel("Time per Frame:"), 1, 0);
+    figures->addWidget(Label17, 1, 1);
+    figures->addWidget(new QLabel("Estimated time:"), 2, 0);
+    figures->addWidget(Label18, 2, 1);
+    figures->addWidget(AdvGlowButton4, 3, 0, 1, 2);
+    figures->setRowStretch(4, 1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(settings);
+    columns->addLayout(middle, 1);
+    columns->addLayout(figures);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(4);
+    layout->addLayout(columns, 1);
+    layout->addWidget(StatusLabel);
 }
 
 // names: iteration box, x1, y1, x2, y2 boxes, Preview button, preview panel.

@@ -10,9 +10,11 @@
 
 namespace {
 
-QString numbertext(long double value)
+// A coordinate box shows its number from the start, also when it is longer than the box.
+void shownumber(QLineEdit* box, long double value)
 {
-    return floattostr(value, QLocale());
+    box->setText(floattostr(value, QLocale()));
+    box->setCursorPosition(0);
 }
 
 } // namespace
@@ -89,8 +91,8 @@ void TForm2::mousedown(TPreviewSide& side, int x, int y)
 {
     TPreviewSelection& selection = side.selection;
     selection.press(side.p1, side.p2, side.panel->width(), side.panel->height(), x, y);
-    side.x1->setText(numbertext(selection.nx1));
-    side.y1->setText(numbertext(selection.ny1));
+    shownumber(side.x1, selection.nx1);
+    shownumber(side.y1, selection.ny1);
 }
 
 void TForm2::mousemove(TPreviewSide& side, int x)
@@ -99,8 +101,8 @@ void TForm2::mousemove(TPreviewSide& side, int x)
         return;
     long double x2 = 0, y2 = 0;
     side.selection.follow(side.p1, side.p2, side.panel->width(), side.panel->height(), x, x2, y2);
-    side.x2->setText(numbertext(x2));
-    side.y2->setText(numbertext(y2));
+    shownumber(side.x2, x2);
+    shownumber(side.y2, y2);
     draw();
 }
 
@@ -110,7 +112,7 @@ void TForm2::mouseup(TPreviewSide& side, int x)
         return;
     long double x2 = 0, y2 = 0;
     side.selection.release(side.p1, side.p2, side.panel->width(), side.panel->height(), x, x2, y2);
-    side.x2->setText(numbertext(x2));
-    side.y2->setText(numbertext(y2));
+    shownumber(side.x2, x2);
+    shownumber(side.y2, y2);
     draw();
 }
