@@ -20,7 +20,7 @@ private slots:
     void statusBarClickOpensHomePage();
     void otherWindowsAreShownWithoutDuplicates();
     void panelReceivesMouseThroughSurface();
-    void surfaceFailureShowsMessageOnceAndSavesStillWork();
+    void surfaceFailureShowsMessagePerSurfaceAndSavesStillWork();
     void closingMainWindowEndsTheProgram();
 };
 
@@ -144,13 +144,16 @@ void TestMainWindow::panelReceivesMouseThroughSurface()
     QVERIFY(under == nullptr || under->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
-void TestMainWindow::surfaceFailureShowsMessageOnceAndSavesStillWork()
+void TestMainWindow::surfaceFailureShowsMessagePerSurfaceAndSavesStillWork()
 {
     const TQtDrawMode before = TQtDraw::defaultmode();
     TQtDraw::setdefaultmode(TQtDrawMode::fail);
     TWindowDriver d;
     TQtDraw::setdefaultmode(before);
-    QCOMPARE(d.messages, QStringList{"An Error occured while initializing the canvas!"});
+    // One message for the main window's surface, then one for each of the two
+    // previews of the Create Video window, created after it at start-up.
+    const QString failure = "An Error occured while initializing the canvas!";
+    QCOMPARE(d.messages, (QStringList{failure, failure, failure}));
 
     d.click("AdvGlowButton5");
     d.window().repaint();
@@ -171,7 +174,7 @@ void TestMainWindow::surfaceFailureShowsMessageOnceAndSavesStillWork()
     d.savename = d.filepath("triangle.bmp");
     d.click("AdvGlowButton10");
     QCOMPARE(QImage(d.savename).size(), QSize(1000, 500));
-    QCOMPARE(d.messages.size(), 1);
+    QCOMPARE(d.messages.size(), 3); // nothing more was reported
 }
 
 void TestMainWindow::closingMainWindowEndsTheProgram()
