@@ -1,50 +1,166 @@
-// bench_engine - times the grid's iterate on the default window and prints the figures.
+// bench_engine - the plain per-point loop and the grid's calculation side by side, and the grid's memory.
+//   bench_engine           speed table and bytes per point
+//   bench_engine --big     also lays out, calculates and paints a 16384 x 16384 picture (about 5 GiB)
+#include "engine/escape_iteration.h"
 #include "engine/mandelbrot_grid.h"
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-struct Figures {
-    std::int64_t points = 0;
-    std::int64_t iterations = 0; // sum of nit over all points
-    double seconds = 0;
+struct Window {
+    const char* name;
+    TPointex p1, p2;
+    std::int32_t limit;
 };
 
-Figures timeiterate(TMandelBrotM& grid, std::int32_t limit)
+double seconds(std::chrono::steady_clock::time_point start)
 {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Plain {
+    std::int64_t iterations = 0; // sum of nit: the work the plain loop does
+    double seconds = 0;
+    std::vector<TPointState> results;
+};
+
+// The plain loop of a single point (sqrt every step) over every point of the grid, on this thread.
+Plain plainloop(const TMandelBrotM& grid, std::int32_t limit)
+{
+    Plain p;
+    p.results.resize(static_cast<std::size_t>(grid.columns()) * static_cast<std::size_t>(grid.rows()));
     const auto start = std::chrono::steady_clock::now();
-    grid.iterate(limit);
-    Figures f;
-    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::size_t index = 0;
     for (std::int32_t i = 0; i < grid.columns(); ++i)
         for (std::int32_t k = 0; k < grid.rows(); ++k) {
-            ++f.points;
-            f.iterations += grid.state(i, k).nit();
+            long double zr = 0, zi = 0, abs = 0;
+            std::int32_t nit = 0;
+            bool divergating = false;
+            mandelbrotsteps(zr, zi, grid.creal(i), grid.cimag(k), limit, nit, abs, divergating);
+            p.results[index++].set(nit, divergating, abs);
+            p.iterations += nit;
         }
-    return f;
+    p.seconds = seconds(start);
+    return p;
+}
+
+// Points whose nit, divergating or (escaped) abs differ from the plain loop's.
+std::int64_t mismatches(const TMandelBrotM& grid, const Plain& plain)
+{
+    std::int64_t count = 0;
+    std::size_t index = 0;
+    for (std::int32_t i = 0; i < grid.columns(); ++i)
+        for (std::int32_t k = 0; k < grid.rows(); ++k) {
+            const TPointState& a = grid.state(i, k);
+            const TPointState& b = plain.results[index++];
+            const long double x = a.abs(), y = b.abs();
+            if (a.nit() != b.nit() || a.divergating() != b.divergating() ||
+                (a.divergating() && std::memcmp(&x, &y, 10) != 0))
+                ++count;
+        }
+    return count;
+}
+
+double timeengine(TMandelBrotM& grid, std::int32_t threads, std::int32_t limit)
+{
+    grid.cpucount = threads;
+    const auto start = std::chrono::steady_clock::now();
+    grid.iterate(limit);
+    return seconds(start);
+}
+
+void speedtable()
+{
+    constexpr std::int32_t width = 1250, height = 599;
+    // Seahorse valley, 1e-12 wide, at the picture's aspect ratio.
+    const long double sx = -0.743643887L, sy = 0.131825904L, sw = 1e-12L, sh = sw * height / width;
+    const Window windows[] = {{"default", {-2, -1}, {1, 1}, 100},
+                              {"default", {-2, -1}, {1, 1}, 1000},
+                              {"default", {-2, -1}, {1, 1}, 10000},
+                              {"seahorse 1e-12", {sx - sw / 2, sy - sh / 2}, {sx + sw / 2, sy + sh / 2}, 1000}};
+    TCounter counter(nullptr);
+    TMandelBrotM grid(counter);
+    std::printf("plain loop (1 thread) and engine iterate, %dx%d points; it/s = plain iterations (sum of nit) "
+                "per second\n",
+                width, height);
+    std::printf("%-15s %6s %13s %9s %11s | %9s %11s %7s | %9s %11s %7s | %5s\n", "window", "limit", "iterations",
+                "plain s", "plain it/s", "1 thr s", "it/s", "ratio", "2 thr s", "it/s", "ratio", "diff");
+    for (const Window& w : windows) {
+        grid.setdim(width, height, w.p1, w.p2);
+        const Plain plain = plainloop(grid, w.limit);
+        const double one = timeengine(grid, 1, w.limit);
+        const double two = timeengine(grid, 2, w.limit);
+        const double its = static_cast<double>(plain.iterations);
+        std::printf("%-15s %6d %13lld %9.3f %11.4g | %9.3f %11.4g %7.1f | %9.3f %11.4g %7.1f | %5lld\n", w.name,
+                    w.limit, static_cast<long long>(plain.iterations), plain.seconds, its / plain.seconds, one,
+                    its / one, plain.seconds / one, two, its / two, plain.seconds / two,
+                    static_cast<long long>(mismatches(grid, plain)));
+    }
+    grid.cpucount = GetCPUCount();
+    std::printf("grid memory: %.1f bytes per point (%llu bytes for %d points)\n",
+                static_cast<double>(grid.memorybytes()) / (width * height),
+                static_cast<unsigned long long>(grid.memorybytes()), width * height);
+}
+
+// A raster canvas of 32-bit pixels in memory, as large as the bitmap a Save paints.
+class TPixelBuffer : public TRasterCanvas {
+public:
+    TPixelBuffer(int w, int h) : nw(w), nh(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+    int width() const override { return nw; }
+    int height() const override { return nh; }
+    void setpixel(int x, int y, std::uint32_t colour) override
+    {
+        if (x >= 0 && y >= 0 && x < nw && y < nh)
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)] = colour;
+    }
+    std::uint32_t getpixel(int, int) const override { return 0; }
+    void setpencolor(std::uint32_t) override {}
+    void moveto(int, int) override {}
+    void lineto(int, int) override {}
+
+private:
+    int nw, nh;
+    std::vector<std::uint32_t> pixels;
+};
+
+double peakgib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / (1024.0 * 1024.0);
+}
+
+// What a Save of 16384 x 16384 does in the core: lay out, calculate, paint into a bitmap.
+void bigsave()
+{
+    constexpr std::int32_t side = 16384;
+    TCounter counter(nullptr);
+    TMandelBrotM grid(counter);
+    auto start = std::chrono::steady_clock::now();
+    grid.setdim(side, side, TPointex(-2, -1), TPointex(1, 1));
+    grid.iterate(100);
+    std::printf("16384 x 16384 at limit 100: calculated in %.1f s, grid %.2f GiB (%.1f bytes per point)\n",
+                seconds(start), static_cast<double>(grid.memorybytes()) / (1 << 30),
+                static_cast<double>(grid.memorybytes()) / (static_cast<double>(side) * side));
+    start = std::chrono::steady_clock::now();
+    TPixelBuffer bitmap(side, side);
+    grid.draw(bitmap, 1);
+    std::printf("painted into a 32-bit bitmap in %.1f s; peak resident memory %.2f GiB\n", seconds(start), peakgib());
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    constexpr std::int32_t width = 1250;
-    constexpr std::int32_t height = 599;
-    TCounter counter(nullptr);
-    TMandelBrotM grid(counter);
-    std::printf("engine iterate, window (-2,-1)-(1,1), %dx%d, %d threads\n", width, height, grid.cpucount);
-    std::printf("%8s %10s %14s %10s %16s %12s\n", "limit", "points", "iterations", "seconds", "iterations/s",
-                "bytes/point");
-    for (std::int32_t limit : {100, 1000, 10000}) {
-        grid.setdim(width, height, TPointex(-2, -1), TPointex(1, 1));
-        const Figures f = timeiterate(grid, limit);
-        const double bytesperpoint = static_cast<double>(grid.memorybytes()) / static_cast<double>(f.points);
-        std::printf("%8d %10lld %14lld %10.3f %16.4g %12.1f\n", limit, static_cast<long long>(f.points),
-                    static_cast<long long>(f.iterations), f.seconds, static_cast<double>(f.iterations) / f.seconds,
-                    bytesperpoint);
-    }
+    speedtable();
+    if (argc > 1 && std::strcmp(argv[1], "--big") == 0)
+        bigsave();
     return 0;
 }

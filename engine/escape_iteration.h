@@ -1,4 +1,4 @@
-// mandelbrotsteps - the escape-time loop shared by a single point and the grid's workers.
+// mandelbrotsteps - the plain escape-time loop of a single point: the reference for the grid's fast loop.
 #pragma once
 
 #include <cmath>
@@ -6,8 +6,9 @@
 
 // Continues the iteration z := z^2 + c from (zreal, zimag) while the point has
 // not escaped and nit < nitmax; nit restarts at 0. Every operation is 80-bit
-// extended and in a fixed order, so a point and a grid cell with the same c
-// end with the same nit, divergating and abs to the last bit.
+// extended and in a fixed order; the grid's fast loop (engine/fast_escape.h)
+// keeps that order, so a point and a grid cell with the same c end with the
+// same nit, divergating and (escaped) abs to the last bit.
 inline void mandelbrotsteps(long double& zreal, long double& zimag, long double creal, long double cimag,
                             std::int32_t nitmax, std::int32_t& nit, long double& abs, bool& divergating)
 {

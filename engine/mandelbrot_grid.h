@@ -28,8 +28,10 @@ public:
     // A grid without columns has no rows.
     std::int32_t rows() const { return nrows; }
     // The point at column i, row k (0 <= i < columns, 0 <= k < rows) with the
-    // state its calculation left: creal, cimag, nitmax, nit, abs, divergating.
-    // z is not kept by the grid: zreal and zimag are 0.
+    // state its calculation left: creal, cimag, nitmax, nit, abs, divergating,
+    // the same as a single point iterated from z = 0 (engine/algorithms.md),
+    // except that the grid keeps abs only for escaped points: a point that did
+    // not escape reads abs 0 (no colour uses it). z is not kept: zreal and zimag are 0.
     TMandelBrotP point(std::int32_t i, std::int32_t k) const;
 
     // c of column i and row k: the corner plus an integer multiple of the step.

@@ -1,7 +1,10 @@
 #include "engine/workers.h"
 
-#include "engine/escape_iteration.h"
+#include "engine/fast_escape.h"
 #include "engine/mandelbrot_grid.h"
+
+#include <algorithm>
+#include <vector>
 
 std::int32_t GetCPUCount()
 {
@@ -50,17 +53,16 @@ void TMMThreadIterate::setdimensions(std::int32_t nx1, std::int32_t ny1, std::in
 void TMMThreadIterate::work()
 {
     const std::int32_t limit = mm->nitmax;
+    const std::int32_t count = iy2 - iy1 + 1;
+    // The imaginary parts are the same in every column of the strip.
+    std::vector<long double> cimag(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::int32_t k = 0; k < count; ++k)
+        cimag[static_cast<std::size_t>(k)] = mm->cimag(iy1 + k);
     for (std::int32_t i = ix1; i <= ix2; ++i) {
-        const long double creal = mm->creal(i);
-        for (std::int32_t k = iy1; k <= iy2; ++k) {
-            // Every point starts fresh at z = 0, as a point just placed by setdim.
-            long double zreal = 0, zimag = 0, abs = 0;
-            std::int32_t nit = 0;
-            bool divergating = false;
-            mandelbrotsteps(zreal, zimag, creal, mm->cimag(k), limit, nit, abs, divergating);
-            mm->state(i, k).set(nit, divergating, abs);
-        }
-        mm->counter->done(iy2 - iy1 + 1);
+        // Every point starts fresh at z = 0, as a point just placed by setdim.
+        if (count > 0)
+            escapecolumn(mm->creal(i), cimag.data(), count, limit, &mm->state(i, iy1));
+        mm->counter->done(count);
     }
 }
 

@@ -179,7 +179,10 @@ TEST_P(GridResult, EqualsTheSinglePointIteration)
             ASSERT_EQ(p.nitmax, wc.limit);
             ASSERT_EQ(p.nit, reference.nit) << i << "," << k;
             ASSERT_EQ(p.divergating, reference.divergating) << i << "," << k;
-            ASSERT_EQ(std::memcmp(&p.abs, &reference.abs, 10), 0) << i << "," << k;
+            // The grid keeps the modulus of escaped points only (the colours use no other).
+            if (p.divergating) {
+                ASSERT_EQ(std::memcmp(&p.abs, &reference.abs, 10), 0) << i << "," << k;
+            }
             escaped += p.divergating;
         }
     EXPECT_EQ(counter.getpointscalced(), wc.width * wc.height);

@@ -1,0 +1,47 @@
+// escape kernels - the inner loops of the grid's iteration: one point, with or without the repeat test.
+#pragma once
+
+#include <cstdint>
+
+// What a kernel iterates: one point, z and the squares of its parts, which the
+// escape test of one step and the next step share. Each step is, in 80-bit
+// extended and in this order, t = (zr*zr - zi*zi) + cr; zi = (zr*zi + zr*zi) +
+// ci; zr = t, exactly as the plain loop (mandelbrotsteps) does it; the product
+// zr*zi is formed once and added to itself, which gives the same bits as
+// adding two equal products, and zr*zr, zi*zi are the values the previous
+// step's modulus used. Then x2 = zr*zr, y2 = zi*zi of the new z.
+//
+// A kernel stops after the step at which x2 + y2 > 4 (an escape is possible),
+// or - kernelprobe only - zr equals saved (a repeat is possible), or when
+// `steps` (>= 1) steps are done, and returns the number of steps done; the
+// caller decides exactly what happened. A NaN modulus does not stop a kernel.
+struct TKernelPoint {
+    long double zr = 0, zi = 0, x2 = 0, y2 = 0;
+    long double cr = 0, ci = 0;
+    long double saved = 0; // zr at the last save
+};
+
+// Measured on this machine's x87, the loop is bound by the latency of one
+// step's chain (a product and two sums), not by the number of instructions:
+// leaving out the square root does not make a step faster, and neither did
+// hand-written x87 assembly nor two points side by side in one loop (80-bit
+// values do not fit twice in the eight registers). See engine/algorithms.md.
+inline std::int64_t kernelsteps(TKernelPoint& p, std::int64_t steps, bool probe)
+{
+    std::int64_t done = 0;
+    while (done < steps) {
+        ++done;
+        const long double t = (p.x2 - p.y2) + p.cr;
+        const long double m = p.zr * p.zi;
+        p.zi = (m + m) + p.ci;
+        p.zr = t;
+        p.x2 = t * t;
+        p.y2 = p.zi * p.zi;
+        if (p.x2 + p.y2 > 4 || (probe && p.zr == p.saved))
+            break;
+    }
+    return done;
+}
+
+inline std::int64_t kernelfast(TKernelPoint& p, std::int64_t steps) { return kernelsteps(p, steps, false); }
+inline std::int64_t kernelprobe(TKernelPoint& p, std::int64_t steps) { return kernelsteps(p, steps, true); }
