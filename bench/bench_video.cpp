@@ -41,7 +41,7 @@ double rendertime(const Case& c, const char* name)
 
 int main()
 {
-    const Case cases[] = {{100, 480, 360, 100}, {25, 1280, 720, 1000}};
+    const Case cases[] = {{100, 480, 360, 100}, {100, 480, 360, 1000}, {25, 1280, 720, 1000}};
     // name of the output: frame-name prefix, then the video file it asks for
     const struct {
         const char* label;
