@@ -90,6 +90,18 @@ std::optional<std::int32_t> parseint32(std::string_view text)
     return value;
 }
 
+std::optional<TFrameRange> parserange(std::string_view text)
+{
+    const std::size_t dots = text.find("..");
+    if (dots == std::string_view::npos)
+        return std::nullopt;
+    const auto first = parseint32(text.substr(0, dots));
+    const auto last = parseint32(text.substr(dots + 2));
+    if (!first || !last)
+        return std::nullopt;
+    return TFrameRange{*first, *last};
+}
+
 std::vector<std::string_view> splitat(std::string_view text, char separator)
 {
     std::vector<std::string_view> pieces;

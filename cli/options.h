@@ -25,6 +25,13 @@ public:
 std::optional<long double> parsereal(std::string_view text);
 std::optional<std::int32_t> parseint32(std::string_view text);
 
+// FIRST..LAST: two integers of parseint32's syntax around "..", or nothing.
+struct TFrameRange {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+std::optional<TFrameRange> parserange(std::string_view text);
+
 // Splits text at every separator; "a,,b" gives three pieces, "" gives one empty piece.
 std::vector<std::string_view> splitat(std::string_view text, char separator);
 

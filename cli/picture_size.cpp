@@ -1,11 +1,7 @@
 #include "cli/picture_size.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -25,55 +21,9 @@ TPictureSize readsize(const TArguments& args, std::string_view name)
     return {*width, *height};
 }
 
-namespace {
-
-// The first number in a file, or nothing (missing file, "max", ...).
-std::optional<std::uint64_t> readnumber(const char* path)
-{
-    std::ifstream file(path);
-    std::uint64_t value = 0;
-    if (file >> value)
-        return value;
-    return std::nullopt;
-}
-
-std::uint64_t physicalmemoryavailable()
-{
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    while (std::getline(meminfo, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        std::uint64_t kilobytes = 0;
-        if (fields >> key >> kilobytes && key == "MemAvailable:")
-            return kilobytes * 1024u;
-    }
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pagesize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pagesize <= 0)
-        return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pagesize);
-}
-
-} // namespace
-
-std::uint64_t availablememory()
-{
-    std::uint64_t available = physicalmemoryavailable();
-    // In a container the control group's limit is what the kernel enforces.
-    const auto limit = readnumber("/sys/fs/cgroup/memory.max");
-    const auto used = readnumber("/sys/fs/cgroup/memory.current");
-    if (limit && used)
-        available = std::min(available, *limit > *used ? *limit - *used : 0);
-    return available;
-}
-
 void checkfitsinmemory(std::string_view name, std::initializer_list<std::uint64_t> parts)
 {
-    std::uint64_t bytes = 0;
-    for (std::uint64_t part : parts)
-        bytes = part > std::numeric_limits<std::uint64_t>::max() - bytes ? std::numeric_limits<std::uint64_t>::max()
-                                                                          : bytes + part;
+    const std::uint64_t bytes = totalbytes(parts);
     const std::uint64_t available = availablememory();
     if (bytes > available) {
         constexpr double mebibyte = 1024.0 * 1024.0;

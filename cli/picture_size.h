@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "platform/memory.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -15,11 +16,6 @@ struct TPictureSize {
 // Reads the argument name as WIDTHxHEIGHT. Throws TUsageError unless both are
 // integers greater than 0 and width x height fits the engine's 32-bit point count.
 TPictureSize readsize(const TArguments& args, std::string_view name);
-
-// Bytes of physical memory the program can use now without swapping: the
-// kernel's MemAvailable estimate (or the free pages where that is unknown),
-// lowered to what the control group's memory limit leaves.
-std::uint64_t availablememory();
 
 // Throws TUsageError naming the argument when the sum of parts (the bytes of
 // each allocation a picture needs) exceeds availablememory(). Called before

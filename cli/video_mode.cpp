@@ -76,15 +76,13 @@ void readrange(const TArguments& args, std::int32_t frames, TVideoRenderOptions&
     if (!args.has("range"))
         return;
     const std::string text = args.text("range");
-    const std::size_t dots = text.find("..");
-    const auto first = dots == std::string::npos ? std::nullopt : parseint32(std::string_view(text).substr(0, dots));
-    const auto last = dots == std::string::npos ? std::nullopt : parseint32(std::string_view(text).substr(dots + 2));
-    if (!first || !last)
+    const auto range = parserange(text);
+    if (!range)
         usageerror("range", "\"" + text + "\" is not FIRST..LAST (two frame numbers, e.g. 0..99)");
-    if (const std::string error = videorangeerror(*first, *last, frames); !error.empty())
+    if (const std::string error = videorangeerror(range->first, range->last, frames); !error.empty())
         usageerror("range", error);
-    options.first = *first;
-    options.last = *last;
+    options.first = range->first;
+    options.last = range->last;
 }
 
 // The video is set up exactly as the Create Video window sets it up from its

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QBuffer>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <new>
@@ -87,10 +90,40 @@ void TBitmap::lineto(int x, int y)
     peny = y;
 }
 
+namespace {
+
+[[noreturn]] void cannotwrite(const QString& filename, const QString& reason)
+{
+    throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " + reason.toStdString());
+}
+
+// An existing name that is no regular file: a character device (/dev/full,
+// /dev/null) is written in place; anything else (a pipe, a socket, a block
+// device) is refused. Renaming a temporary file over it, as QSaveFile does,
+// would replace the device node with a plain file when the folder is writable.
+void savetodevice(const QImage& image, const QString& filename, const struct stat& status)
+{
+    if (!S_ISCHR(status.st_mode))
+        throw std::runtime_error("Cannot create file \"" + filename.toStdString() + "\": it is not a regular file");
+    QFile file(filename);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("Cannot create file \"" + filename.toStdString() + "\". " +
+                                 file.errorString().toStdString());
+    if (!image.save(&file, "BMP") || !file.flush())
+        cannotwrite(filename, file.errorString());
+}
+
+} // namespace
+
 void TBitmap::savetofile(const QString& filename) const
 {
     if (QFileInfo(filename).isDir())
         throw std::runtime_error("Cannot create file \"" + filename.toStdString() + "\": it is a folder");
+    struct stat status = {};
+    if (::stat(QFile::encodeName(filename).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        savetodevice(image, filename, status);
+        return;
+    }
     QSaveFile file(filename);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("Cannot create file \"" + filename.toStdString() + "\". " +
@@ -101,9 +134,8 @@ void TBitmap::savetofile(const QString& filename) const
     if (!image.save(&file, "BMP") || !file.flush()) {
         const QString reason = file.errorString(); // cancelWriting() replaces it
         file.cancelWriting();
-        throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " + reason.toStdString());
+        cannotwrite(filename, reason);
     }
     if (!file.commit())
-        throw std::runtime_error("Cannot write file \"" + filename.toStdString() + "\". " +
-                                 file.errorString().toStdString());
+        cannotwrite(filename, file.errorString());
 }

@@ -24,7 +24,9 @@ public:
     void lineto(int x, int y) override;
 
     // Writes a 24-bit BMP through a temporary file beside the target and renames
-    // it into place, so a failed write never harms an existing file. Throws
+    // it into place, so a failed write never harms an existing file. An existing
+    // character device (/dev/null, /dev/full) is written in place instead, never
+    // replaced; a folder, pipe, socket or block device is refused. Throws
     // std::runtime_error with the system's reason on failure.
     void savetofile(const QString& filename) const;
 

@@ -2,43 +2,15 @@
 
 #include "engine/mandelbrot_grid.h"
 #include "platform/bitmap.h"
+#include "platform/memory.h"
 #include "video/frame_loop.h"
 
-#include <unistd.h>
-
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
-
-// Physical memory available now without swapping: the kernel's MemAvailable,
-// or the free pages where that is unknown.
-std::uint64_t memoryavailable()
-{
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    while (std::getline(meminfo, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        std::uint64_t kilobytes = 0;
-        if (fields >> key >> kilobytes && key == "MemAvailable:")
-            return kilobytes * 1024u;
-    }
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pagesize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pagesize <= 0)
-        return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pagesize);
-}
-
-std::string mebibytes(std::uint64_t bytes)
-{
-    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB";
-}
 
 std::int32_t lastframe(const TVideo& video, const TVideoRenderOptions& options)
 {
@@ -63,8 +35,8 @@ std::string writtenframes(std::int32_t first, std::optional<std::int32_t> last)
 
 std::uint64_t videorenderbytes(std::int64_t width, std::int64_t height, const std::string& output)
 {
-    return TMandelBrotM::gridbytes(width, height) + TBitmap::bitmapbytes(width, height) +
-           videoencoderbytes(videoformatfor(output), width, height);
+    return totalbytes({TMandelBrotM::gridbytes(width, height), TBitmap::bitmapbytes(width, height),
+                       videoencoderbytes(videoformatfor(output), width, height)});
 }
 
 std::string videorenderrefusal(const TVideo& video, const TVideoRenderOptions& options)
@@ -82,7 +54,7 @@ std::string videorenderrefusal(const TVideo& video, const TVideoRenderOptions& o
             return error;
     }
     const std::uint64_t needed = videorenderbytes(data.reswidth, data.resheight, options.output);
-    const std::uint64_t available = memoryavailable();
+    const std::uint64_t available = availablememory();
     if (needed > available)
         return "Frames of " + std::to_string(data.reswidth) + " x " + std::to_string(data.resheight) +
                " need about " + mebibytes(needed) + " of memory; only " + mebibytes(available) + " are available.";

@@ -4,6 +4,7 @@
 #include "fractals/koch.h"
 #include "fractals/sierpinski.h"
 #include "platform/bitmap.h"
+#include "platform/memory.h"
 #include "platform/number_text.h"
 #include "platform/services.h"
 #include "ui/panel.h"
@@ -87,12 +88,17 @@ void TTMSForm2::AdvGlowButton1Click()
 
 // A refinement refused for lack of memory leaves the fractal and the picture
 // as they were; the surface switches to the fractal only once it succeeded.
+// Besides the fractal's own budget, the next level must fit in the memory
+// that is free now (the figure's present parts stay until it is built).
 void TTMSForm2::AdvGlowButton2Click()
 {
     if (!fractal)
         return;
     guarded([this] {
         setstatus("Calculating..");
+        if (fractal->memoryneeded(1) > static_cast<long double>(fractal->memoryused()) +
+                                           static_cast<long double>(availablememory()))
+            throw std::runtime_error(notenoughmemorytext);
         fractal->iterate();
         fractalstate = 0;
         setstatus("Drawing..");

@@ -1,0 +1,115 @@
+#include "platform/memory.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+
+// The first number in a file, or nothing (missing file, "max", ...).
+std::optional<std::uint64_t> readnumber(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::uint64_t value = 0;
+    if (file >> value)
+        return value;
+    return std::nullopt;
+}
+
+std::uint64_t meminfoavailable()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        std::uint64_t kilobytes = 0;
+        if (fields >> key >> kilobytes && key == "MemAvailable:")
+            return kilobytes * 1024u;
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pagesize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pagesize <= 0)
+        return unlimited;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pagesize);
+}
+
+// The process's group in the v2 hierarchy ("0::/path") and in the v1 memory
+// controller ("N:memory:/path"), as /proc/self/cgroup lists them.
+void owngroups(std::string& unified, std::string& memory)
+{
+    std::ifstream file("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(file, line)) {
+        const auto first = line.find(':');
+        const auto second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        if (controllers.empty())
+            unified = line.substr(second + 1);
+        else if (controllers == "memory")
+            memory = line.substr(second + 1);
+    }
+}
+
+std::optional<std::uint64_t> roomin(const std::filesystem::path& folder)
+{
+    for (const auto& [limitfile, usagefile] : {std::pair{"memory.max", "memory.current"},
+                                               std::pair{"memory.limit_in_bytes", "memory.usage_in_bytes"}}) {
+        const auto limit = readnumber(folder / limitfile);
+        const auto used = readnumber(folder / usagefile);
+        if (limit && used)
+            return *limit > *used ? *limit - *used : 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> cgroupmemoryroom(const std::filesystem::path& mount, const std::string& group)
+{
+    std::optional<std::uint64_t> room;
+    // Inside a container the group's own path may not exist (its root is the
+    // mount itself): the parents that do exist are still read.
+    std::filesystem::path relative = std::filesystem::path(group).relative_path();
+    while (true) {
+        if (const auto here = roomin(mount / relative))
+            room = std::min(room.value_or(unlimited), *here);
+        if (relative.empty())
+            break;
+        relative = relative.parent_path();
+    }
+    return room;
+}
+
+std::uint64_t availablememory()
+{
+    std::uint64_t available = meminfoavailable();
+    std::string unified, memory;
+    owngroups(unified, memory);
+    if (const auto room = cgroupmemoryroom("/sys/fs/cgroup", unified))
+        available = std::min(available, *room);
+    if (const auto room = cgroupmemoryroom("/sys/fs/cgroup/memory", memory))
+        available = std::min(available, *room);
+    return available;
+}
+
+std::uint64_t totalbytes(std::initializer_list<std::uint64_t> parts)
+{
+    std::uint64_t bytes = 0;
+    for (const std::uint64_t part : parts)
+        bytes = part > unlimited - bytes ? unlimited : bytes + part;
+    return bytes;
+}
+
+std::string mebibytes(std::uint64_t bytes)
+{
+    const std::uint64_t mebibyte = std::uint64_t{1} << 20;
+    return std::to_string(bytes / mebibyte + (bytes % mebibyte != 0)) + " MiB";
+}
