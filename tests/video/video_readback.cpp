@@ -6,6 +6,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -31,11 +32,18 @@ std::vector<std::uint32_t> topixels(const AVFrame* frame)
                                      nullptr);
     if (!sws)
         throw std::runtime_error("no conversion to bgr0");
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(frame->width) * frame->height);
-    std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(pixels.data())};
-    const int strides[1] = {frame->width * 4};
+    // swscale's vector code writes whole blocks past the end of a row, so it gets
+    // padded rows of its own and the pixels are copied out afterwards.
+    const int stride = (frame->width * 4 + 63) / 64 * 64;
+    std::vector<std::uint8_t> padded(static_cast<std::size_t>(stride) * (frame->height + 1) + 64);
+    std::uint8_t* planes[1] = {padded.data()};
+    const int strides[1] = {stride};
     sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
     sws_freeContext(sws);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(frame->width) * frame->height);
+    for (int y = 0; y < frame->height; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * frame->width,
+                    padded.data() + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(frame->width) * 4);
     for (auto& p : pixels)
         p &= 0xFFFFFF;
     return pixels;
