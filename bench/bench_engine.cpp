@@ -137,6 +137,30 @@ double peakgib()
     return static_cast<double>(usage.ru_maxrss) / (1024.0 * 1024.0);
 }
 
+// The core's share of one zoom video frame: lay out, calculate, paint on this thread.
+void videoframe()
+{
+    TCounter counter(nullptr);
+    TMandelBrotM grid(counter);
+    TPixelBuffer bitmap(480, 360);
+    const int frames = 20;
+    double layout = 0, calc = 0, paint = 0;
+    for (int f = 0; f < frames; ++f) {
+        auto start = std::chrono::steady_clock::now();
+        grid.setdim(480, 360, TPointex(-2, -1), TPointex(1, 1));
+        layout += seconds(start);
+        start = std::chrono::steady_clock::now();
+        grid.iterate(1000);
+        calc += seconds(start);
+        start = std::chrono::steady_clock::now();
+        grid.drawmonocore(bitmap, 1);
+        paint += seconds(start);
+    }
+    std::printf("video frame 480 x 360 of (-2,-1)-(1,1) at 1000: setdim %.1f ms, iterate %.1f ms, drawmonocore "
+                "%.1f ms\n",
+                1000 * layout / frames, 1000 * calc / frames, 1000 * paint / frames);
+}
+
 // What a Save of 16384 x 16384 does in the core: lay out, calculate, paint into a bitmap.
 void bigsave()
 {
@@ -160,6 +184,7 @@ void bigsave()
 int main(int argc, char** argv)
 {
     speedtable();
+    videoframe();
     if (argc > 1 && std::strcmp(argv[1], "--big") == 0)
         bigsave();
     return 0;

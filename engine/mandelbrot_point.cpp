@@ -49,12 +49,10 @@ std::uint32_t scaledcolor(long double quantity, const RColorOptions& o)
                        lowbyte((o.bmul * quantity) * o.b));
 }
 
-// The smoothed iteration count nit - log2(log2 |z|), rounded, taken modulo 255.
+// The smoothed iteration count, rounded, taken modulo 255.
 double smoothedcount(std::int32_t nit, long double abs)
 {
-    const long double l = std::log10(abs) / std::log10(2.0L);
-    const long double nu = nit - std::log2(l);
-    return static_cast<double>(roundtoint64(nu) % 255);
+    return static_cast<double>(smoothedround(nit, abs) % 255);
 }
 
 std::uint32_t ribbonentry(std::int32_t nit, const RColorOptions& o)
@@ -65,6 +63,27 @@ std::uint32_t ribbonentry(std::int32_t nit, const RColorOptions& o)
 }
 
 } // namespace
+
+std::int64_t smoothedroundexact(std::int32_t nit, long double abs)
+{
+    const long double l = std::log10(abs) / std::log10(2.0L);
+    const long double nu = nit - std::log2(l);
+    return roundtoint64(nu);
+}
+
+std::int64_t smoothedround(std::int32_t nit, long double abs)
+{
+    // In double the estimate of nu is off from the 80-bit value by less than
+    // 2e-7 (half a unit of 2^31 in double, plus the logarithms' errors); away
+    // from a half-integer by more than that, both round to the same integer.
+    const double a = static_cast<double>(abs);
+    if (std::isfinite(a) && a > 2) {
+        const double nu = nit - std::log2(std::log2(a));
+        if (std::fabs(nu - std::floor(nu) - 0.5) > 1e-5)
+            return std::llrint(nu);
+    }
+    return smoothedroundexact(nit, abs);
+}
 
 std::uint32_t pointcolor(std::int32_t nit, bool divergating, long double abs, const RColorOptions& o)
 {

@@ -38,3 +38,12 @@ public:
 std::uint32_t pointcolor(std::int32_t nit, bool divergating, long double abs, const RColorOptions& o);
 TAndorraColor pointadcolor(std::int32_t nit, bool divergating, long double abs, const RColorOptions& o);
 TAndorraColor pointadcolorbgr(std::int32_t nit, bool divergating, long double abs, const RColorOptions& o);
+
+// The rounded smoothed iteration count of the raster colour of an escaped
+// point, round(nit - log2(log10(abs) / log10(2))): formed in 80-bit extended as
+// the colour rule states it (smoothedroundexact), or with the same result from
+// a double estimate, falling back to the exact form near a rounding boundary
+// (smoothedround; about ten times faster, which the per-pixel paint of a video
+// frame needs).
+std::int64_t smoothedroundexact(std::int32_t nit, long double abs);
+std::int64_t smoothedround(std::int32_t nit, long double abs);

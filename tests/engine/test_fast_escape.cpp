@@ -2,6 +2,7 @@
 #include "engine/escape_iteration.h"
 #include "engine/fast_escape.h"
 #include "engine/mandelbrot_grid.h"
+#include "engine/mandelbrot_point.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,30 @@ TEST(InsideMainBulbs, Examples)
     };
     for (const auto& c : cases)
         EXPECT_EQ(insidemainbulbs(c.cr, c.ci), c.inside) << static_cast<double>(c.cr) << " " << static_cast<double>(c.ci);
+}
+
+// The raster colour's rounded smoothed count: the fast form against the 80-bit
+// one, on a sweep of moduli and on moduli whose count lies at a half-integer.
+TEST(SmoothedRound, EqualsThe80BitForm)
+{
+    std::vector<long double> moduli = {std::nextafter(2.0L, inf), 2.5L, 3, 5, 1e10L, 1e300L, 1e4000L, inf};
+    for (long double a = 2.000001L; a < 1e60L; a *= 1.37L)
+        moduli.push_back(a);
+    // nu = nit - log2(log2 |z|) is a half-integer where log2(log2 |z|) = f + 1/2:
+    // |z| = 2^(2^(f + 1/2)); walk a few units around each such modulus.
+    for (int f = 0; f < 8; ++f) {
+        long double a = std::exp2(std::exp2(f + 0.5L));
+        for (int i = 0; i < 20; ++i)
+            a = std::nextafter(a, 0.0L);
+        for (int i = 0; i < 40; ++i) {
+            moduli.push_back(a);
+            a = std::nextafter(a, inf);
+        }
+    }
+    for (std::int32_t nit : {1, 2, 3, 17, 1000, 65536, 2147483647})
+        for (long double a : moduli) {
+            ASSERT_EQ(smoothedround(nit, a), smoothedroundexact(nit, a)) << nit << " " << static_cast<double>(a);
+        }
 }
 
 struct PointCase {
