@@ -32,6 +32,22 @@ void printusage(std::FILE* stream)
                      mode->summary.data());
 }
 
+// A message as one line: a value with a line break in it (a shell can pass
+// one) is shown with the break escaped.
+std::string oneline(const char* message)
+{
+    std::string line;
+    for (const char* c = message; *c; ++c) {
+        if (*c == '\n')
+            line += "\\n";
+        else if (*c == '\r')
+            line += "\\r";
+        else
+            line += *c;
+    }
+    return line;
+}
+
 const TMode* findmode(const std::string& name)
 {
     for (const TMode* mode : modes)
@@ -51,13 +67,13 @@ int runmode(const TMode& mode, const std::vector<std::string>& words)
         }
         return mode.run(args);
     } catch (const TUsageError& error) {
-        std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.what());
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), oneline(error.what()).c_str());
         return exitusage;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%sout of memory\n", prefix.c_str());
         return exitfailure;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.what());
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), oneline(error.what()).c_str());
         return exitfailure;
     }
 }
