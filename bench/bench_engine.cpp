@@ -70,7 +70,8 @@ std::int64_t mismatches(const TMandelBrotM& grid, const Plain& plain)
 
 double timeengine(TMandelBrotM& grid, std::int32_t threads, std::int32_t limit)
 {
-    grid.cpucount = threads;
+    // The throttle lets cpucount + 1 workers run at once.
+    grid.cpucount = threads - 1;
     const auto start = std::chrono::steady_clock::now();
     grid.iterate(limit);
     return seconds(start);
