@@ -3,6 +3,7 @@
 
 #include "fractals/fractal_text.h"
 #include "platform/bitmap.h"
+#include "platform/number_text.h"
 #include "platform/progress_splash.h"
 #include "platform/qt_draw.h"
 #include "platform/services.h"
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TTMSForm2::TTMSForm2(QWidget* parent) : QMainWindow(parent)
 {
@@ -238,6 +241,29 @@ void TTMSForm2::AdvGlowButton12Click()
 void TTMSForm2::setstatus(const QString& text)
 {
     AdvOfficeStatusBar1->setpaneltext(0, text);
+}
+
+void TTMSForm2::savepicture(const std::function<std::unique_ptr<TBitmap>()>& makepicture)
+{
+    const QString filename = savepicturefilename(this);
+    if (filename.isEmpty())
+        return;
+    guarded([&] {
+        setstatus("Calculating..");
+        const std::unique_ptr<TBitmap> bitmap = makepicture();
+        setstatus("Saving..");
+        bitmap->savetofile(filename);
+        setstatus("Done");
+    });
+}
+
+void TTMSForm2::heightfromwidth(const QLineEdit* widthbox, QLineEdit* heightbox)
+{
+    guarded([&] {
+        const double ratio = static_cast<double>(Panel1->height()) / static_cast<double>(Panel1->width());
+        const int width = strtoint(widthbox->text());
+        heightbox->setText(QString::number(llrintl(static_cast<long double>(width) * ratio)));
+    });
 }
 
 void TTMSForm2::guarded(const std::function<void()>& command)

@@ -123,6 +123,12 @@ private:
     void Leavelinklabel(QLabel* label);
     void Clicklinklabel(QLabel* label);
 
+    // The Save of either page: dialog, then "Calculating..", the picture,
+    // "Saving..", the file, "Done"; a failure leaves the status where it stopped.
+    void savepicture(const std::function<std::unique_ptr<TBitmap>()>& makepicture);
+    // Height box := width box x the panel's height/width, halves to even.
+    void heightfromwidth(const QLineEdit* widthbox, QLineEdit* heightbox);
+
     void setstatus(const QString& text);
     // Runs a command; an error it throws is shown by the default error display
     // and ends the command there.

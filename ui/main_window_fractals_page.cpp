@@ -122,25 +122,12 @@ void TTMSForm2::AdvGlowButton10Click()
                           "Click \"Create\" first.");
         return;
     }
-    const QString filename = savepicturefilename(this);
-    if (filename.isEmpty())
-        return;
-    guarded([&] {
-        setstatus("Calculating..");
-        const std::unique_ptr<TBitmap> bitmap = drawfractaltobmp();
-        setstatus("Saving..");
-        bitmap->savetofile(filename);
-        setstatus("Done");
-    });
+    savepicture([this] { return drawfractaltobmp(); });
 }
 
 void TTMSForm2::Edit7Exit()
 {
-    guarded([this] {
-        const double ratio = static_cast<double>(Panel1->height()) / static_cast<double>(Panel1->width());
-        const int width = strtoint(Edit7->text());
-        Edit8->setText(QString::number(llrintl(static_cast<long double>(width) * ratio)));
-    });
+    heightfromwidth(Edit7, Edit8);
 }
 
 static void setlinklook(QLabel* label, const QColor& colour, bool underline)

@@ -187,23 +187,10 @@ std::unique_ptr<TBitmap> TTMSForm2::drawmmtobmp()
 
 void TTMSForm2::AdvGlowButton9Click()
 {
-    const QString filename = savepicturefilename(this);
-    if (filename.isEmpty())
-        return;
-    guarded([&] {
-        setstatus("Calculating..");
-        const std::unique_ptr<TBitmap> bitmap = drawmmtobmp();
-        setstatus("Saving..");
-        bitmap->savetofile(filename);
-        setstatus("Done");
-    });
+    savepicture([this] { return drawmmtobmp(); });
 }
 
 void TTMSForm2::Edit5Exit()
 {
-    guarded([this] {
-        const double ratio = static_cast<double>(Panel1->height()) / static_cast<double>(Panel1->width());
-        const int width = strtoint(Edit5->text());
-        Edit6->setText(QString::number(llrintl(static_cast<long double>(width) * ratio)));
-    });
+    heightfromwidth(Edit5, Edit6);
 }
