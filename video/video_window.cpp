@@ -277,7 +277,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     for (TPreviewSide* side : {&from, &to}) {
         if (watched != side->panel)
             continue;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // Only a mouse event may be looked at as one.
+        const auto at = [event] { return static_cast<QMouseEvent*>(event)->position().toPoint(); };
         switch (event->type()) {
         case QEvent::Resize:
             // The surface's back buffer follows the panel's size.
@@ -285,13 +286,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
                 side->surface->Restore();
             break;
         case QEvent::MouseButtonPress:
-            mousedown(*side, mouse->position().toPoint().x(), mouse->position().toPoint().y());
+            mousedown(*side, at().x(), at().y());
             break;
         case QEvent::MouseMove:
-            mousemove(*side, mouse->position().toPoint().x());
+            mousemove(*side, at().x());
             break;
         case QEvent::MouseButtonRelease:
-            mouseup(*side, mouse->position().toPoint().x());
+            mouseup(*side, at().x());
             break;
         default:
             break;
