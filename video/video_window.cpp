@@ -100,7 +100,14 @@ TForm2::TForm2(TProgressDisplay* splash, QWidget* parent) : QWidget(parent, Qt::
     Timer1->start();
 }
 
-TForm2::~TForm2() = default;
+// QWidget's destructor closes the window and so moves the focus out of a box,
+// whose signals would then call this window's slots when its own parts are
+// already gone: the children are cut loose from it first.
+TForm2::~TForm2()
+{
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 void TForm2::buildparameters(QWidget* panel)
 {
