@@ -3,24 +3,13 @@
 // The picture goes to $ZORVANE_SCREENSHOT_DIR when it is set (docs/screenshots
 // for the README), otherwise to a temporary folder.
 #include "colour/colour_window.h"
+#include "support/qt_controls.h"
 #include "colour_window_checks.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QString screenshotfolder()
-{
-    static QTemporaryDir fallback;
-    const QString folder = qEnvironmentVariable("ZORVANE_SCREENSHOT_DIR", fallback.path());
-    QDir().mkpath(folder);
-    return folder;
-}
-
-} // namespace
 
 class TestColourScreenshot : public QObject {
     Q_OBJECT

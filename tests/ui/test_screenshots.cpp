@@ -3,6 +3,7 @@
 // The pictures go to $ZORVANE_SCREENSHOT_DIR when it is set (tools/screenshots
 // sets docs/screenshots), otherwise to a temporary folder.
 #include "window_driver.h"
+#include "support/qt_controls.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,14 +43,6 @@ int darkpixels(const QImage& image)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 64;
     return dark;
-}
-
-QString screenshotfolder()
-{
-    static QTemporaryDir fallback;
-    const QString folder = qEnvironmentVariable("ZORVANE_SCREENSHOT_DIR", fallback.path());
-    QDir().mkpath(folder);
-    return folder;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "window_driver.h"
+#include "support/qt_controls.h"
 
 #include "platform/services.h"
 
@@ -54,14 +55,7 @@ void TWindowDriver::setpanelsize(int width, int height)
 
 QString TWindowDriver::text(const char* name)
 {
-    if (auto* edit = child<QLineEdit>(name))
-        return edit->text();
-    if (auto* label = child<QLabel>(name))
-        return label->text();
-    if (auto* button = child<QAbstractButton>(name))
-        return button->text();
-    qWarning("no control named %s", name);
-    return QString();
+    return controltext(window(), name);
 }
 
 void TWindowDriver::settext(const char* name, const QString& text)

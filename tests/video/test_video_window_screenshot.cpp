@@ -3,6 +3,7 @@
 // The picture goes to $ZORVANE_SCREENSHOT_DIR/create_video.png when that variable
 // is set, otherwise to a temporary folder.
 #include "video_window_driver.h"
+#include "support/qt_controls.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,14 +19,6 @@ int colourcount(const QImage& image)
         for (int x = 0; x < image.width(); x += 2)
             colours.insert(image.pixel(x, y));
     return colours.size();
-}
-
-QString screenshotfolder()
-{
-    static QTemporaryDir fallback;
-    const QString folder = qEnvironmentVariable("ZORVANE_SCREENSHOT_DIR", fallback.path());
-    QDir().mkpath(folder);
-    return folder;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "video_window_driver.h"
+#include "support/qt_controls.h"
 
 #include "colour/colour_choice.h"
 #include "platform/services.h"
@@ -51,14 +52,7 @@ TVideoWindowDriver::~TVideoWindowDriver()
 
 QString TVideoWindowDriver::text(const char* name)
 {
-    if (auto* edit = child<QLineEdit>(name))
-        return edit->text();
-    if (auto* label = child<QLabel>(name))
-        return label->text();
-    if (auto* button = child<QAbstractButton>(name))
-        return button->text();
-    qWarning("no control named %s", name);
-    return QString();
+    return controltext(window(), name);
 }
 
 void TVideoWindowDriver::settext(const char* name, const QString& text)
