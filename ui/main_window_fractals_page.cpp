@@ -50,13 +50,7 @@ std::unique_ptr<TBitmap> TTMSForm2::drawfractaltobmp()
     const int width = strtoint(Edit7->text());
     const int height = strtoint(Edit8->text());
     checkpicturesize(width, height, {TBitmap::bitmapbytes(width, height)});
-    std::unique_ptr<TBitmap> bitmap;
-    try {
-        bitmap = std::make_unique<TBitmap>(width, height);
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels. Please choose a smaller size.");
-    }
+    std::unique_ptr<TBitmap> bitmap = newpicture(width, height);
     bitmap->setpencolor(0);
     fractal->drawonbmp(*bitmap);
     return bitmap;

@@ -165,13 +165,7 @@ std::unique_ptr<TBitmap> TTMSForm2::drawmmtobmp()
     const int width = strtoint(Edit5->text());
     const int height = strtoint(Edit6->text());
     checkpicturesize(width, height, {TMandelBrotM::gridbytes(width, height), TBitmap::bitmapbytes(width, height)});
-    std::unique_ptr<TBitmap> bitmap;
-    try {
-        bitmap = std::make_unique<TBitmap>(width, height);
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels. Please choose a smaller size.");
-    }
+    std::unique_ptr<TBitmap> bitmap = newpicture(width, height);
     fractalstate = 1;
     created = true;
     const TPointex np1(strtofloat(Edit1->text(), QLocale()), strtofloat(Edit2->text(), QLocale()));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -24,4 +25,14 @@ void checkpicturesize(std::int64_t width, std::int64_t height, std::initializer_
         throw std::runtime_error("A picture of " + size + " pixels needs about " + mebibytes(bytes) +
                                  " of memory, but only " + mebibytes(available) +
                                  " are available. Please choose a smaller size.");
+}
+
+std::unique_ptr<TBitmap> newpicture(int width, int height)
+{
+    try {
+        return std::make_unique<TBitmap>(width, height);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels. Please choose a smaller size.");
+    }
 }

@@ -1,8 +1,11 @@
-// checkpicturesize - refuses a picture the machine cannot hold, before anything is allocated.
+// checkpicturesize, newpicture - refuse a picture the machine cannot hold, before anything is allocated.
 #pragma once
+
+#include "platform/bitmap.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 // Throws std::runtime_error with a message for the user when a picture of
 // width x height pixels cannot be made: a side below 1 pixel, more pixels than
@@ -10,3 +13,7 @@
 // part by part; a part may be UINT64_MAX for "beyond counting") beyond the
 // memory available now (availablememory). Returns normally otherwise.
 void checkpicturesize(std::int64_t width, std::int64_t height, std::initializer_list<std::uint64_t> bytes);
+
+// A new white bitmap of width x height; an allocation that fails all the same
+// becomes the user's "not enough memory" message instead of std::bad_alloc.
+std::unique_ptr<TBitmap> newpicture(int width, int height);
