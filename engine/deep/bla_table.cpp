@@ -175,17 +175,61 @@ TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax)
         if (!valid)
             break;
         for (const TRun& run : next) {
-            runs.push_back(run.step);
-            radii.push_back(run.radius * run.radius);
+            exactlevels.runs.push_back(run.step);
+            exactlevels.radii.push_back(run.radius * run.radius);
         }
-        offsets.push_back(runs.size());
+        exactlevels.offsets.push_back(exactlevels.runs.size());
         level = std::move(next);
     }
+    splitruns();
+}
+
+void TBlaTable::splitruns()
+{
+    const auto exact = [](const TBlaStep& s) {
+        return TSplitReal::exact(s.ar) && TSplitReal::exact(s.ai) && TSplitReal::exact(s.br) &&
+               TSplitReal::exact(s.bi) && TSplitReal::exact(s.cr) && TSplitReal::exact(s.ci) &&
+               TSplitReal::exact(s.dr) && TSplitReal::exact(s.di) && TSplitReal::exact(s.er) &&
+               TSplitReal::exact(s.ei);
+    };
+    if (exactlevels.runs.empty() || !std::all_of(exactlevels.runs.begin(), exactlevels.runs.end(), exact))
+        return;
+    splitlevels.offsets = exactlevels.offsets;
+    splitlevels.runs.reserve(exactlevels.runs.size());
+    for (const TBlaStep& s : exactlevels.runs)
+        splitlevels.runs.push_back({TSplitReal(s.ar), TSplitReal(s.ai), TSplitReal(s.br), TSplitReal(s.bi),
+                                    TSplitReal(s.cr), TSplitReal(s.ci), TSplitReal(s.dr), TSplitReal(s.di),
+                                    TSplitReal(s.er), TSplitReal(s.ei)});
+    // A squared radius rounded down: a run is never taken beyond its radius.
+    splitlevels.radii.reserve(exactlevels.radii.size());
+    for (const long double r : exactlevels.radii) {
+        double d = static_cast<double>(r);
+        if (d > r)
+            d = std::nextafter(d, 0.0);
+        splitlevels.radii.push_back(d);
+    }
+    exactlevels.runs = {};
+    exactlevels.radii = {};
+}
+
+bool TBlaTable::longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length,
+                        TBlaStep& run) const
+{
+    if (const TSplitBlaStep* s = splitlevels.runs.empty() ? nullptr : splitlevels.longest(m, zz, maxsteps, length)) {
+        run = {s->ar, s->ai, s->br, s->bi, s->cr, s->ci, s->dr, s->di, s->er, s->ei};
+        return true;
+    }
+    if (const TBlaStep* s = exactlevels.runs.empty() ? nullptr : exactlevels.longest(m, zz, maxsteps, length)) {
+        run = *s;
+        return true;
+    }
+    return false;
 }
 
 std::uint64_t TBlaTable::bytes(std::int32_t nitmax)
 {
     // At most nitmax / 2 runs of two steps, half as many on each level above,
-    // each with its squared radius.
-    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) * (sizeof(TBlaStep) + sizeof(long double));
+    // each with its squared radius, and while they are split the split copy.
+    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) *
+           (sizeof(TBlaStep) + sizeof(long double) + sizeof(TSplitBlaStep) + sizeof(double));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/deep/reference_orbit.h"
+#include "engine/deep/split_real.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,47 +11,46 @@
 
 // l iterations of the difference z from reference step m on, z <- z (2 Z + z) + dc,
 // taken as the polynomial of their terms up to the second order,
-// z <- A z + B dc + C z^2 + D z dc + E dc^2 (engine/deep/deep_zoom.md 4).
-struct TBlaStep {
-    long double ar, ai; // A
-    long double br, bi; // B
-    long double cr, ci; // C
-    long double dr, di; // D
-    long double er, ei; // E
+// z <- A z + B dc + C z^2 + D z dc + E dc^2 (engine/deep/deep_zoom.md 4),
+// its coefficients kept as long doubles or split into doubles (TSplitReal).
+template <typename Real>
+struct TBlaStepOf {
+    Real ar, ai; // A
+    Real br, bi; // B
+    Real cr, ci; // C
+    Real dr, di; // D
+    Real er, ei; // E
 
     // z <- (A + C z + D dc) z + (B + E dc) dc
     void apply(long double& zr, long double& zi, long double dcr, long double dci) const
     {
-        const long double tr = ar + (cr * zr - ci * zi) + (dr * dcr - di * dci);
-        const long double ti = ai + (cr * zi + ci * zr) + (dr * dci + di * dcr);
-        const long double ur = br + (er * dcr - ei * dci);
-        const long double ui = bi + (er * dci + ei * dcr);
+        const long double Ar = ar, Ai = ai, Br = br, Bi = bi, Cr = cr, Ci = ci, Dr = dr, Di = di, Er = er, Ei = ei;
+        const long double tr = Ar + (Cr * zr - Ci * zi) + (Dr * dcr - Di * dci);
+        const long double ti = Ai + (Cr * zi + Ci * zr) + (Dr * dci + Di * dcr);
+        const long double ur = Br + (Er * dcr - Ei * dci);
+        const long double ui = Bi + (Er * dci + Ei * dcr);
         const long double nr = (tr * zr - ti * zi) + (ur * dcr - ui * dci);
         zi = (tr * zi + ti * zr) + (ur * dci + ui * dcr);
         zr = nr;
     }
 };
 
-// Runs of the reference orbit's steps in levels: level l holds the runs of
-// 2^(l+1) steps that start at reference steps 1 + j 2^(l+1) and end at the
-// orbit's last point at the latest. Each is two neighbours of the level below
-// merged, level 0 two single steps (A = 2 Z_m, B = C = 1, D = E = 0: the step
-// itself). Single steps are not kept: a point takes one step exactly at less
-// cost. A run's radius bounds the |z| for which it stays within epsilon of
-// its steps and never steps over an escape or a rebasing; the radii depend on
-// the largest |dc| of the picture's points.
-class TBlaTable {
-public:
-    // A run's error stays below this fraction of |A| |z| + |B| dcmax.
-    static constexpr long double epsilon = 0x1p-56L;
+using TBlaStep = TBlaStepOf<long double>;
+using TSplitBlaStep = TBlaStepOf<TSplitReal>;
 
-    TBlaTable() = default;
-    TBlaTable(const TReferenceOrbit& orbit, long double dcmax);
+// The runs of every level one after the other, level l from offsets[l] to
+// offsets[l + 1], and the squared radius of each apart from the runs so that
+// a lookup reads them close together (0: never valid).
+template <typename Step, typename Radius>
+struct TBlaLevels {
+    std::vector<Step> runs;
+    std::vector<Radius> radii;
+    std::vector<std::size_t> offsets{0};
 
     // The longest run from reference step m (m >= 1) valid for a z with
     // |z|^2 = zz and at most maxsteps long, with its length in steps (2 or
     // more); null when none is.
-    const TBlaStep* longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length) const
+    const Step* longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length) const
     {
         // Runs of level l start where m - 1 is a multiple of 2^(l+1). A run's
         // radius is at most that of its first half, so the shortest run
@@ -68,18 +68,50 @@ public:
         }
         return found ? &runs[found - 1] : nullptr;
     }
+};
+
+using TExactBlaLevels = TBlaLevels<TBlaStep, long double>;
+// Split coefficients, squared radii rounded down to doubles.
+using TSplitBlaLevels = TBlaLevels<TSplitBlaStep, double>;
+
+// Runs of the reference orbit's steps in levels: level l holds the runs of
+// 2^(l+1) steps that start at reference steps 1 + j 2^(l+1) and end at the
+// orbit's last point at the latest. Each is two neighbours of the level below
+// merged, level 0 two single steps (A = 2 Z_m, B = C = 1, D = E = 0: the step
+// itself). Single steps are not kept: a point takes one step exactly at less
+// cost. A run's radius bounds the |z| for which it stays within epsilon of
+// its steps and never steps over an escape or a rebasing; the radii depend on
+// the largest |dc| of the picture's points.
+class TBlaTable {
+public:
+    // A run's error stays below this fraction of |A| |z| + |B| dcmax.
+    static constexpr long double epsilon = 0x1p-56L;
+
+    TBlaTable() = default;
+    TBlaTable(const TReferenceOrbit& orbit, long double dcmax);
+
+    // The runs with split coefficients, or null when one of them does not
+    // split exactly (coefficients beyond the double's range, deep below
+    // 1e-300); the runs as long doubles are then kept instead.
+    const TSplitBlaLevels* split() const { return splitlevels.runs.empty() ? nullptr : &splitlevels; }
+    const TExactBlaLevels* exact() const { return splitlevels.runs.empty() ? &exactlevels : nullptr; }
+
+    // The longest run from reference step m (m >= 1) valid for a z with
+    // |z|^2 = zz and at most maxsteps long, as long doubles, with its length
+    // in steps; false when none is.
+    bool longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length, TBlaStep& run) const;
 
     // Levels of runs: the longest runs are 2^levelcount() steps.
-    std::int32_t levelcount() const { return static_cast<std::int32_t>(offsets.size()) - 1; }
+    std::int32_t levelcount() const { return static_cast<std::int32_t>(exactlevels.offsets.size()) - 1; }
     // Bytes a table over an orbit of up to nitmax steps takes at most.
     static std::uint64_t bytes(std::int32_t nitmax);
 
 private:
-    // Every level's runs one after the other: level l from offsets[l] to
-    // offsets[l + 1].
-    std::vector<TBlaStep> runs;
-    std::vector<std::size_t> offsets{0};
-    // The squared radius of every run, apart from the runs so that a lookup
-    // reads them close together; 0: never valid.
-    std::vector<long double> radii;
+    // Replaces the long double runs by split ones when every coefficient
+    // splits exactly.
+    void splitruns();
+
+    // Holds the runs until they are split; keeps the offsets.
+    TExactBlaLevels exactlevels;
+    TSplitBlaLevels splitlevels;
 };

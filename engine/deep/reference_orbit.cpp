@@ -9,6 +9,7 @@ bool TReferenceOrbit::compute(const TDeepReal& cre, const TDeepReal& cim, std::i
                               const TCancelFlag* cancel)
 {
     points.clear();
+    split.clear();
     escapes = false;
     points.reserve(static_cast<std::size_t>(std::max(nitmax, 0)) + 1);
     points.push_back({0, 0});
@@ -43,10 +44,23 @@ bool TReferenceOrbit::compute(const TDeepReal& cre, const TDeepReal& cim, std::i
     }
     for (mpfr_ptr x : {zr, zi, zr2, zi2, t})
         mpfr_clear(x);
+    splitpoints();
     return complete;
+}
+
+void TReferenceOrbit::splitpoints()
+{
+    const bool exact = std::all_of(points.begin(), points.end(), [](const TOrbitPoint& p) {
+        return TSplitReal::exact(p.re) && TSplitReal::exact(p.im);
+    });
+    if (!exact)
+        return;
+    split.reserve(points.size());
+    for (const TOrbitPoint& p : points)
+        split.push_back({TSplitReal(p.re), TSplitReal(p.im)});
 }
 
 std::uint64_t TReferenceOrbit::bytes(std::int32_t nitmax)
 {
-    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) * sizeof(TOrbitPoint);
+    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) * (sizeof(TOrbitPoint) + sizeof(TSplitOrbitPoint));
 }

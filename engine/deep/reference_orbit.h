@@ -3,6 +3,7 @@
 
 #include "engine/cancel_flag.h"
 #include "engine/deep/deep_real.h"
+#include "engine/deep/split_real.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,12 @@
 struct TOrbitPoint {
     long double re;
     long double im;
+};
+
+// The same point as the kernels read it fastest (engine/deep/split_real.h).
+struct TSplitOrbitPoint {
+    TSplitReal re;
+    TSplitReal im;
 };
 
 // The orbit Z_0 = 0, Z_{n+1} = Z_n^2 + C of a reference point C, iterated in
@@ -26,12 +33,19 @@ public:
     // Index of the last point kept: the orbit holds Z_0 .. Z_last.
     std::int64_t last() const { return static_cast<std::int64_t>(points.size()) - 1; }
     const TOrbitPoint* data() const { return points.data(); }
+    // The same points split into doubles, or null when one of them does not
+    // split exactly (a value below about 1e-304 beside a nucleus).
+    const TSplitOrbitPoint* splitdata() const { return split.empty() ? nullptr : split.data(); }
     // True when the reference itself escaped (at step last()).
     bool escaped() const { return escapes; }
     // Bytes an orbit of up to nitmax steps takes.
     static std::uint64_t bytes(std::int32_t nitmax);
 
 private:
+    // Keeps the split copy when every point splits exactly.
+    void splitpoints();
+
     std::vector<TOrbitPoint> points;
+    std::vector<TSplitOrbitPoint> split;
     bool escapes = false;
 };

@@ -51,15 +51,16 @@ protected:
     TBlaTable table;
 };
 
-// The largest |z| for which the table offers the run it offers for z = 0:
-// bisection on the exponent of the squared modulus.
-long double radius(const TBlaTable& table, std::int64_t m, std::int64_t maxsteps, const TBlaStep* run)
+// The largest |z| for which the table offers from m the run of the length it
+// offers for z = 0: bisection on the exponent of the squared modulus.
+long double radius(const TBlaTable& table, std::int64_t m, std::int64_t maxsteps, std::int64_t length)
 {
     long double low = -16000, high = 2;
-    std::int64_t length = 0;
     for (int i = 0; i < 80; ++i) {
         const long double mid = (low + high) / 2;
-        (table.longest(m, std::exp2(mid), maxsteps, length) == run ? low : high) = mid;
+        std::int64_t found = 0;
+        TBlaStep run;
+        (table.longest(m, std::exp2(mid), maxsteps, found, run) && found == length ? low : high) = mid;
     }
     return std::sqrt(std::exp2(low));
 }
@@ -83,17 +84,19 @@ TEST_P(BlaTable, ARunGivesWhatItsStepsGive)
             break;
         for (std::int64_t maxsteps = std::int64_t{1} << 20; maxsteps >= 1; maxsteps /= 2) {
             std::int64_t length = 0;
-            const TBlaStep* run = table.longest(m, 0, maxsteps, length);
-            if (!run || length < maxsteps)
+            TBlaStep run;
+            if (!table.longest(m, 0, maxsteps, length, run) || length < maxsteps)
                 continue;
             ++runs;
-            const long double r = radius(table, m, maxsteps, run);
+            const long double r = radius(table, m, maxsteps, length);
             ASSERT_GT(r, 0);
             for (const long double fraction : {0.99L, 0.5L, 0.01L}) {
                 const Complex z0 = std::polar(fraction * r, 0.3L);
                 const Complex dc = std::polar(0.95L * dcmax, 2.1L);
                 std::int64_t again = 0;
-                ASSERT_EQ(table.longest(m, std::norm(z0), maxsteps, again), run);
+                TBlaStep same;
+                ASSERT_TRUE(table.longest(m, std::norm(z0), maxsteps, again, same));
+                ASSERT_EQ(again, length);
 
                 Complex z = z0;
                 for (std::int64_t k = m; k < m + length; ++k) {
@@ -103,9 +106,9 @@ TEST_P(BlaTable, ARunGivesWhatItsStepsGive)
                         << "rebasing inside the run from " << m << " at " << k + 1;
                 }
                 long double zr = z0.real(), zi = z0.imag();
-                run->apply(zr, zi, dc.real(), dc.imag());
-                const long double scale = std::abs(Complex(run->ar, run->ai)) * std::abs(z0) +
-                                          std::abs(Complex(run->br, run->bi)) * std::abs(dc);
+                run.apply(zr, zi, dc.real(), dc.imag());
+                const long double scale = std::abs(Complex(run.ar, run.ai)) * std::abs(z0) +
+                                          std::abs(Complex(run.br, run.bi)) * std::abs(dc);
                 const long double off = std::abs(Complex(zr, zi) - z) / scale;
                 worst = std::max(worst, off);
                 EXPECT_LE(off, 0x1p-50L) << "run of " << length << " from " << m << " at " << fraction << " of its radius";
@@ -126,7 +129,8 @@ TEST_P(BlaTable, RunsAreLongAtThePicturesScale)
     std::int64_t longest = 0;
     for (std::int64_t m = 1; m < 64; ++m) {
         std::int64_t length = 0;
-        if (table.longest(m, GetParam().dcmax * GetParam().dcmax, std::int64_t{1} << 30, length))
+        TBlaStep run;
+        if (table.longest(m, GetParam().dcmax * GetParam().dcmax, std::int64_t{1} << 30, length, run))
             longest = std::max(longest, length);
     }
     EXPECT_GE(longest, GetParam().longrun);

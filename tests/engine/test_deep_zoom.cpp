@@ -3,6 +3,7 @@
 #include "colour/colour_options.h"
 #include "engine/counter.h"
 #include "engine/deep/deep_window.h"
+#include "engine/deep/perturbation.h"
 #include "engine/mandelbrot_grid.h"
 #include "engine/mandelbrot_point.h"
 #include "support/mpfr_brute_force.h"
@@ -82,39 +83,54 @@ struct TComparison {
     std::string worst;
 };
 
-TComparison compare(const TMMPunkte& grid, const std::vector<TPointState>& expected)
+// Results column after column (index i * rows + k), as the brute force gives them.
+std::vector<TPointState> statesof(const TMMPunkte& grid)
+{
+    std::vector<TPointState> states;
+    for (std::int32_t i = 0; i < grid.columns(); ++i)
+        for (std::int32_t k = 0; k < grid.rows(); ++k)
+            states.push_back(grid.state(i, k));
+    return states;
+}
+
+TComparison compare(const std::vector<TPointState>& results, const std::vector<TPointState>& expected,
+                    std::int32_t rows)
 {
     const RColorOptions o = tellingoptions();
     TComparison result;
-    for (std::int32_t i = 0; i < grid.columns(); ++i)
-        for (std::int32_t k = 0; k < grid.rows(); ++k) {
-            const TPointState& got = grid.state(i, k);
-            const TPointState& want =
-                expected[static_cast<std::size_t>(i) * static_cast<std::size_t>(grid.rows()) + static_cast<std::size_t>(k)];
-            ++result.pixels;
-            const bool same = pointcolor(got.nit(), got.divergating(), got.abs(), o) ==
-                                  pointcolor(want.nit(), want.divergating(), want.abs(), o) &&
-                              pointadcolor(got.nit(), got.divergating(), got.abs(), o).r ==
-                                  pointadcolor(want.nit(), want.divergating(), want.abs(), o).r &&
-                              got.divergating() == want.divergating();
-            result.identical += same ? 1 : 0;
-            if (want.divergating()) {
-                ++result.escaped;
-                result.counts.insert(smoothedroundexact(want.nit(), want.abs()));
-            }
-            bool far = got.divergating() != want.divergating();
-            if (!far && want.divergating()) {
-                const std::int64_t count = smoothedroundexact(want.nit(), want.abs());
-                far = std::llabs(smoothedroundexact(got.nit(), got.abs()) - count) > std::max<std::int64_t>(2, count / 100);
-            }
-            if (far) {
-                ++result.faroff;
-                result.worst = "pixel " + std::to_string(i) + "," + std::to_string(k) + ": nit " +
-                               std::to_string(got.nit()) + (got.divergating() ? " escaped" : " inside") + ", expected " +
-                               std::to_string(want.nit()) + (want.divergating() ? " escaped" : " inside");
-            }
+    for (std::size_t at = 0; at < results.size(); ++at) {
+        const std::int64_t i = static_cast<std::int64_t>(at) / rows, k = static_cast<std::int64_t>(at) % rows;
+        const TPointState& got = results[at];
+        const TPointState& want = expected[at];
+        ++result.pixels;
+        const bool same = pointcolor(got.nit(), got.divergating(), got.abs(), o) ==
+                              pointcolor(want.nit(), want.divergating(), want.abs(), o) &&
+                          pointadcolor(got.nit(), got.divergating(), got.abs(), o).r ==
+                              pointadcolor(want.nit(), want.divergating(), want.abs(), o).r &&
+                          got.divergating() == want.divergating();
+        result.identical += same ? 1 : 0;
+        if (want.divergating()) {
+            ++result.escaped;
+            result.counts.insert(smoothedroundexact(want.nit(), want.abs()));
         }
+        bool far = got.divergating() != want.divergating();
+        if (!far && want.divergating()) {
+            const std::int64_t count = smoothedroundexact(want.nit(), want.abs());
+            far = std::llabs(smoothedroundexact(got.nit(), got.abs()) - count) > std::max<std::int64_t>(2, count / 100);
+        }
+        if (far) {
+            ++result.faroff;
+            result.worst = "pixel " + std::to_string(i) + "," + std::to_string(k) + ": nit " +
+                           std::to_string(got.nit()) + (got.divergating() ? " escaped" : " inside") + ", expected " +
+                           std::to_string(want.nit()) + (want.divergating() ? " escaped" : " inside");
+        }
+    }
     return result;
+}
+
+TComparison compare(const TMMPunkte& grid, const std::vector<TPointState>& expected)
+{
+    return compare(statesof(grid), expected, grid.rows());
 }
 
 struct TDeepCase {
@@ -228,11 +244,7 @@ TEST(DeepSwitch, SameWindowJustAboveAndBelowGivesTheSamePicture)
         std::printf("%s: %lld of %lld identical with the brute force\n", above ? "exact" : "perturbed",
                     static_cast<long long>(r.identical), static_cast<long long>(r.pixels));
     }
-    std::vector<TPointState> exactstates;
-    for (std::int32_t i = 0; i < columns; ++i)
-        for (std::int32_t k = 0; k < rows; ++k)
-            exactstates.push_back(exact.state(i, k));
-    const TComparison r = compare(perturbed, exactstates);
+    const TComparison r = compare(perturbed, statesof(exact));
     EXPECT_GE(r.identical * 1000, r.pixels * 995) << r.identical;
     EXPECT_EQ(r.faroff, 0) << r.worst;
 }
@@ -265,6 +277,57 @@ TEST(DeepSwitch, ShallowWindowsKeepTheirEightyBitResults)
                 ASSERT_EQ(deep.cimag(k), plain.cimag(k));
                 ASSERT_EQ(std::memcmp(&deep.state(i, k), &plain.state(i, k), sizeof(TPointState)), 0) << corners;
             }
+    }
+}
+
+// The nucleus of the period-3 component on the real axis, the root of
+// c^3 + 2c^2 + c + 1 near -1.7549, by Newton's method at the given precision.
+TDeepReal airplanenucleus(long bits)
+{
+    TDeepReal c(-1.7548776662466927600L, bits);
+    for (int i = 0; i < 8; ++i) {
+        const TDeepReal c2 = c * c;
+        c = c - (c2 * c + c2 * 2 + c + TDeepReal(1)) / (c2 * 3 + c * 4 + TDeepReal(1));
+    }
+    return c;
+}
+
+// A reference within 1e-400 of a nucleus comes back within about that of 0
+// every third step: values far below the double's range, which the kernels
+// then read as long doubles (their faster split form cannot hold them). Points
+// around it, up to 1/16 away, escape or not as the brute force finds, step by
+// step and with a table of runs.
+TEST(DeepKernel, AnOrbitComingBackNearZeroGivesTheBruteForcesResults)
+{
+    const std::int32_t columns = 16, rows = 16, limit = 400;
+    const long bits = 1500;
+    const TDeepReal C = airplanenucleus(bits - 100);
+    TReferenceOrbit orbit;
+    ASSERT_TRUE(orbit.compute(C, TDeepReal(0, bits), limit, bits));
+    ASSERT_EQ(orbit.splitdata(), nullptr) << "the orbit should come back nearer 0 than a double reaches";
+
+    // Pixels at C + (i - 8, k - 8) / 128: differences exact in long double.
+    const TDeepReal half(0.0625L, bits);
+    const std::vector<TPointState> expected = mpfrbruteforce((C - half).text(), (-half).text(), (C + half).text(),
+                                                             half.text(), columns, rows, limit, bits);
+    std::vector<long double> dci;
+    for (std::int32_t k = 0; k < rows; ++k)
+        dci.push_back((k - 8) / 128.0L);
+    const TBlaTable table(orbit, 0.0625L * std::sqrt(2.0L));
+    for (const TBlaTable* runs : {static_cast<const TBlaTable*>(nullptr), &table}) {
+        SCOPED_TRACE(runs ? "table runs" : "every step");
+        std::vector<TPointState> results(static_cast<std::size_t>(columns) * rows);
+        for (std::int32_t i = 0; i < columns; ++i)
+            ASSERT_TRUE(perturbedcolumn(orbit, runs, (i - 8) / 128.0L, dci.data(), rows, limit,
+                                        &results[static_cast<std::size_t>(i) * rows]));
+        const TComparison r = compare(results, expected, rows);
+        EXPECT_GE(r.identical * 1000, r.pixels * 995) << r.identical << " of " << r.pixels << "; " << r.worst;
+        EXPECT_EQ(r.faroff, 0) << r.worst;
+        EXPECT_GE(r.counts.size(), 8u) << "a nearly flat picture";
+        EXPECT_LT(r.escaped, r.pixels) << "no point of the component";
+        std::printf("%s: %lld of %lld identical, %zu distinct counts, %lld escaped\n",
+                    runs ? "table runs" : "every step", static_cast<long long>(r.identical),
+                    static_cast<long long>(r.pixels), r.counts.size(), static_cast<long long>(r.escaped));
     }
 }
 
