@@ -155,61 +155,95 @@ TRun merged(const TRun& x, const TRun& y, long double dcmax)
     return run;
 }
 
+template <typename Step>
+Step convert(const TBlaStep& s);
+
+template <>
+TBlaStep convert<TBlaStep>(const TBlaStep& s)
+{
+    return s;
+}
+
+template <>
+TSplitBlaStep convert<TSplitBlaStep>(const TBlaStep& s)
+{
+    return {TSplitReal(s.ar), TSplitReal(s.ai), TSplitReal(s.br), TSplitReal(s.bi), TSplitReal(s.cr),
+            TSplitReal(s.ci), TSplitReal(s.dr), TSplitReal(s.di), TSplitReal(s.er), TSplitReal(s.ei)};
+}
+
+bool splits(const TBlaStep& s)
+{
+    return TSplitReal::exact(s.ar) && TSplitReal::exact(s.ai) && TSplitReal::exact(s.br) &&
+           TSplitReal::exact(s.bi) && TSplitReal::exact(s.cr) && TSplitReal::exact(s.ci) &&
+           TSplitReal::exact(s.dr) && TSplitReal::exact(s.di) && TSplitReal::exact(s.er) && TSplitReal::exact(s.ei);
+}
+
+// A squared radius in the radii's type, never above its value: a run is never
+// taken beyond its radius.
+template <typename Radius>
+Radius roundeddown(long double r)
+{
+    Radius d = static_cast<Radius>(r);
+    if (d > r)
+        d = std::nextafter(d, Radius{0});
+    return d;
+}
+
+// Level-major runs regrouped by the step they start from, shortest first, in
+// the form Step with radii as Radius: from step 1 + 2j start the runs of
+// 2^(l+1) steps for every l with j a multiple of 2^l, while the level has one
+// there.
+template <typename Step, typename Radius>
+TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels)
+{
+    TBlaLevels<Step, Radius> grouped;
+    const std::size_t starts = levels.empty() ? 0 : levels[0].size();
+    for (std::size_t j = 0; j < starts; ++j) {
+        for (std::size_t l = 0; l < levels.size() && j % (std::size_t{1} << l) == 0; ++l) {
+            const std::size_t at = j >> l;
+            if (at >= levels[l].size())
+                break;
+            grouped.runs.push_back(convert<Step>(levels[l][at].step));
+            grouped.radii.push_back(roundeddown<Radius>(levels[l][at].radius * levels[l][at].radius));
+        }
+        grouped.starts.push_back(grouped.runs.size());
+    }
+    return grouped;
+}
+
 } // namespace
 
 TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax)
 {
     const TOrbitPoint* Z = orbit.data();
-    std::vector<TRun> level;
+    // Level by level, as they are merged.
+    std::vector<std::vector<TRun>> built;
+    std::vector<TRun> singles;
     // Step 0 (Z_0 = 0) is z^2 + dc: runs start at step 1, where A z is the main term.
     for (std::int64_t m = 1; m < orbit.last(); ++m)
-        level.push_back(singlestep(Z[m], Z[m + 1], dcmax));
-    for (;;) {
+        singles.push_back(singlestep(Z[m], Z[m + 1], dcmax));
+    for (const std::vector<TRun>* below = &singles;;) {
         std::vector<TRun> next;
         bool valid = false;
-        for (std::size_t j = 0; j + 1 < level.size(); j += 2) {
-            next.push_back(merged(level[j], level[j + 1], dcmax));
+        for (std::size_t j = 0; j + 1 < below->size(); j += 2) {
+            next.push_back(merged((*below)[j], (*below)[j + 1], dcmax));
             valid = valid || next.back().radius > 0;
         }
         // Above a level where no run is valid, none is (radii only shrink).
         if (!valid)
             break;
-        for (const TRun& run : next) {
-            exactlevels.runs.push_back(run.step);
-            exactlevels.radii.push_back(run.radius * run.radius);
-        }
-        exactlevels.offsets.push_back(exactlevels.runs.size());
-        level = std::move(next);
+        built.push_back(std::move(next));
+        below = &built.back();
+        singles = {};
     }
-    splitruns();
-}
-
-void TBlaTable::splitruns()
-{
-    const auto exact = [](const TBlaStep& s) {
-        return TSplitReal::exact(s.ar) && TSplitReal::exact(s.ai) && TSplitReal::exact(s.br) &&
-               TSplitReal::exact(s.bi) && TSplitReal::exact(s.cr) && TSplitReal::exact(s.ci) &&
-               TSplitReal::exact(s.dr) && TSplitReal::exact(s.di) && TSplitReal::exact(s.er) &&
-               TSplitReal::exact(s.ei);
-    };
-    if (exactlevels.runs.empty() || !std::all_of(exactlevels.runs.begin(), exactlevels.runs.end(), exact))
-        return;
-    splitlevels.offsets = exactlevels.offsets;
-    splitlevels.runs.reserve(exactlevels.runs.size());
-    for (const TBlaStep& s : exactlevels.runs)
-        splitlevels.runs.push_back({TSplitReal(s.ar), TSplitReal(s.ai), TSplitReal(s.br), TSplitReal(s.bi),
-                                    TSplitReal(s.cr), TSplitReal(s.ci), TSplitReal(s.dr), TSplitReal(s.di),
-                                    TSplitReal(s.er), TSplitReal(s.ei)});
-    // A squared radius rounded down: a run is never taken beyond its radius.
-    splitlevels.radii.reserve(exactlevels.radii.size());
-    for (const long double r : exactlevels.radii) {
-        double d = static_cast<double>(r);
-        if (d > r)
-            d = std::nextafter(d, 0.0);
-        splitlevels.radii.push_back(d);
-    }
-    exactlevels.runs = {};
-    exactlevels.radii = {};
+    levels = static_cast<std::int32_t>(built.size());
+    const bool split = std::all_of(built.begin(), built.end(), [](const std::vector<TRun>& runs) {
+        return std::all_of(runs.begin(), runs.end(), [](const TRun& run) { return splits(run.step); });
+    });
+    if (split)
+        splitlevels = bystart<TSplitBlaStep, double>(built);
+    else
+        exactlevels = bystart<TBlaStep, long double>(built);
 }
 
 bool TBlaTable::longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length,
@@ -229,7 +263,7 @@ bool TBlaTable::longest(std::int64_t m, long double zz, std::int64_t maxsteps, s
 std::uint64_t TBlaTable::bytes(std::int32_t nitmax)
 {
     // At most nitmax / 2 runs of two steps, half as many on each level above,
-    // each with its squared radius, and while they are split the split copy.
-    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) *
-           (sizeof(TBlaStep) + sizeof(long double) + sizeof(TSplitBlaStep) + sizeof(double));
+    // each with its squared radius; while the table is made, every run is held
+    // twice: as merged (with its radius and error) and grouped by its start.
+    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) * (2 * sizeof(TBlaStep) + 3 * sizeof(long double));
 }

@@ -38,35 +38,37 @@ struct TBlaStepOf {
 using TBlaStep = TBlaStepOf<long double>;
 using TSplitBlaStep = TBlaStepOf<TSplitReal>;
 
-// The runs of every level one after the other, level l from offsets[l] to
-// offsets[l + 1], and the squared radius of each apart from the runs so that
-// a lookup reads them close together (0: never valid).
+// The runs grouped by the reference step they start from: those from step
+// m = 1 + 2j, shortest first (2, 4, 8 ... steps), from starts[j] to
+// starts[j + 1], and the squared radius of each apart from the runs, so that a
+// lookup reads the few radii of one start side by side (0: never valid).
 template <typename Step, typename Radius>
 struct TBlaLevels {
     std::vector<Step> runs;
     std::vector<Radius> radii;
-    std::vector<std::size_t> offsets{0};
+    std::vector<std::size_t> starts{0};
 
     // The longest run from reference step m (m >= 1) valid for a z with
-    // |z|^2 = zz and at most maxsteps long, with its length in steps (2 or
-    // more); null when none is.
+    // |z|^2 = zz and at most maxsteps (>= 1) long, with its length in steps
+    // (2 or more); null when none is.
     const Step* longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length) const
     {
-        // Runs of level l start where m - 1 is a multiple of 2^(l+1). A run's
-        // radius is at most that of its first half, so the shortest run
-        // decides whether any is valid, and the valid ones end at the first
-        // level that is not.
         const auto from = static_cast<std::uint64_t>(m - 1);
-        const std::size_t top = std::min<std::size_t>(offsets.size() - 1, static_cast<std::size_t>(std::countr_zero(from)));
-        std::size_t found = 0;
-        for (std::size_t l = 0; l < top; ++l) {
-            const std::size_t at = offsets[l] + static_cast<std::size_t>(from >> (l + 1));
-            if ((std::int64_t{2} << l) > maxsteps || at >= offsets[l + 1] || !(zz < radii[at]))
-                break;
-            found = at + 1;
-            length = std::int64_t{2} << l;
-        }
-        return found ? &runs[found - 1] : nullptr;
+        if (from % 2 != 0 || from / 2 + 1 >= starts.size())
+            return nullptr;
+        const std::size_t first = starts[from / 2];
+        // Runs of 2^(l+1) steps fit in maxsteps for l below log2(maxsteps).
+        const std::size_t fit = static_cast<std::size_t>(std::bit_width(static_cast<std::uint64_t>(maxsteps))) - 1;
+        const std::size_t count = std::min(starts[from / 2 + 1] - first, fit);
+        // A run's radius is at most that of its first half, the run one
+        // shorter from the same step: the valid runs are the shortest ones.
+        std::size_t valid = 0;
+        while (valid < count && zz < radii[first + valid])
+            ++valid;
+        if (valid == 0)
+            return nullptr;
+        length = std::int64_t{2} << (valid - 1);
+        return &runs[first + valid - 1];
     }
 };
 
@@ -102,16 +104,14 @@ public:
     bool longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length, TBlaStep& run) const;
 
     // Levels of runs: the longest runs are 2^levelcount() steps.
-    std::int32_t levelcount() const { return static_cast<std::int32_t>(exactlevels.offsets.size()) - 1; }
+    std::int32_t levelcount() const { return levels; }
     // Bytes a table over an orbit of up to nitmax steps takes at most.
     static std::uint64_t bytes(std::int32_t nitmax);
 
 private:
-    // Replaces the long double runs by split ones when every coefficient
-    // splits exactly.
-    void splitruns();
-
-    // Holds the runs until they are split; keeps the offsets.
+    // One of the two is filled: the split runs when every coefficient splits
+    // exactly, else the long double ones.
     TExactBlaLevels exactlevels;
     TSplitBlaLevels splitlevels;
+    std::int32_t levels = 0;
 };
