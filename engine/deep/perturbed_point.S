@@ -1,0 +1,279 @@
+// perturbedsteps, perturbedruns - the passes of perturbedpoint in x87 assembly (engine/deep/perturbed_point.h).
+//
+// Between passes the x87 stack holds zz zr zi (zz = |z|^2 on top). A pass:
+//   runs only: at an odd m, the longest run from m valid for zz (its squared
+//   radius above zz) and no longer than the steps left; if there is one,
+//       t = (A + (C z)) + (D dc),  u = B + (E dc),  z = (t z) + (u dc)
+//   with every complex product formed as (re re - im im, re im + im re);
+//   otherwise one step z = (z (2 Z_m + z)) + dc;
+//   then, at the new m: f = Z_m + z, s = |f|^2; s > 4 and s >= escapelimit:
+//   escaped; zz = |z|^2; s < zz or m = last: rebase (z = f, zz = s, m = 0).
+// Every value read from the orbit, the table or dc is a split pair (hi, lo),
+// loaded as hi and added lo: the long double it stands for.
+//
+// std::int64_t perturbed...(TPerturbedState* p, std::int64_t passes): p in rdi,
+// passes in rsi. TPerturbedState: zr 0, zi 16, zz 32, s 48, escapeat 64 (long
+// doubles); m 80, n 88, nitmax 96, last 104, Z 112; dcr 120, dci 136 (split);
+// starts 152, runstarts 160, radii 168, runs 176. A split orbit point is 32
+// bytes (re, im), a split run 160 (A, B, C, D, E, each re then im).
+// Registers: rax m, rdx n, rsi passes left, r8 Z, r9 starts, r10 radii, r11
+// runs; rcx, r12, r13, r14 scratch.
+    .intel_syntax noprefix
+    .section .rodata
+    .p2align 2
+.Lfour:
+    .float 4.0
+
+    // Push the long double split at base + offset.
+    .macro split base, offset
+    fld qword ptr [\base + \offset]
+    fadd qword ptr [\base + \offset + 8]
+    .endm
+
+    .macro perturbedkernel name, runs
+    .globl \name
+    .type \name, @function
+\name:
+    push r12
+    push r13
+    push r14
+    mov rax, [rdi + 80]
+    mov rdx, [rdi + 88]
+    mov r8, [rdi + 112]
+    mov r9, [rdi + 152]
+    mov r10, [rdi + 168]
+    mov r11, [rdi + 176]
+    fld tbyte ptr [rdi + 16]
+    fld tbyte ptr [rdi + 0]
+    fld tbyte ptr [rdi + 32]   // zz zr zi
+.L\@_loop:
+    cmp rdx, [rdi + 96]
+    jge .L\@_limit
+    sub rsi, 1
+    jl .L\@_paused
+.if \runs
+    // ---- the longest valid run from m: zz zr zi
+    test al, 1
+    jz .L\@_step               // runs start at odd m only (m = 0 included)
+    mov rcx, rax
+    shr rcx, 1                 // j: m = 1 + 2j
+    cmp rcx, [rdi + 160]
+    jae .L\@_step
+    mov r12, [r9 + rcx*8]      // first run from m
+    mov r13, [r9 + rcx*8 + 8]
+    sub r13, r12               // runs from m
+    mov r14, [rdi + 96]
+    sub r14, rdx
+    bsr r14, r14               // runs of 2^(l+1) steps fit for l < log2(steps left)
+    cmp r13, r14
+    cmova r13, r14
+    xor ecx, ecx               // valid runs: the shortest ones
+.L\@_climb:
+    cmp rcx, r13
+    jae .L\@_climbed
+    lea r14, [r12 + rcx]
+    fld qword ptr [r10 + r14*8]
+    fcomip st(0), st(1)        // radius^2 > zz (unordered: no)
+    jbe .L\@_climbed
+    inc rcx
+    jmp .L\@_climb
+.L\@_climbed:
+    test rcx, rcx
+    jz .L\@_step
+    lea r14, [r12 + rcx - 1]
+    imul r14, r14, 160
+    add r14, r11               // the run
+    mov r12d, 1
+    shl r12, cl                // its length, 2^valid
+    fstp st(0)                 // zr zi
+    // u = B + (E dc), dc part (u dc) = (P, Q)
+    split r14, 128
+    split rdi, 120
+    fmulp st(1), st(0)         // Er dcr
+    split r14, 144
+    split rdi, 136
+    fmulp st(1), st(0)         // Ei dci, Er dcr
+    fsubp st(1), st(0)
+    split r14, 32
+    faddp st(1), st(0)         // ur zr zi
+    split r14, 128
+    split rdi, 136
+    fmulp st(1), st(0)         // Er dci
+    split r14, 144
+    split rdi, 120
+    fmulp st(1), st(0)         // Ei dcr, Er dci
+    faddp st(1), st(0)
+    split r14, 48
+    faddp st(1), st(0)         // ui ur zr zi
+    fld st(1)
+    split rdi, 120
+    fmulp st(1), st(0)         // ur dcr, ui ur
+    fld st(1)
+    split rdi, 136
+    fmulp st(1), st(0)         // ui dci, ur dcr, ui ur
+    fsubp st(1), st(0)         // P ui ur zr zi
+    fxch st(2)                 // ur ui P
+    split rdi, 136
+    fmulp st(1), st(0)         // ur dci, ui P
+    fxch st(1)
+    split rdi, 120
+    fmulp st(1), st(0)         // ui dcr, ur dci, P
+    faddp st(1), st(0)         // Q P zr zi
+    // tr = (Ar + (Cr zr - Ci zi)) + (Dr dcr - Di dci)
+    split r14, 64
+    fmul st(0), st(3)          // Cr zr
+    split r14, 80
+    fmul st(0), st(5)          // Ci zi, Cr zr
+    fsubp st(1), st(0)
+    split r14, 0
+    faddp st(1), st(0)         // a Q P zr zi
+    split r14, 96
+    split rdi, 120
+    fmulp st(1), st(0)         // Dr dcr
+    split r14, 112
+    split rdi, 136
+    fmulp st(1), st(0)         // Di dci, Dr dcr, a
+    fsubp st(1), st(0)
+    faddp st(1), st(0)         // tr Q P zr zi
+    // ti = (Ai + (Cr zi + Ci zr)) + (Dr dci + Di dcr)
+    split r14, 96
+    split rdi, 136
+    fmulp st(1), st(0)         // Dr dci
+    split r14, 112
+    split rdi, 120
+    fmulp st(1), st(0)         // Di dcr, Dr dci
+    faddp st(1), st(0)         // d tr Q P zr zi
+    split r14, 64
+    fmul st(0), st(6)          // Cr zi
+    split r14, 80
+    fmul st(0), st(6)          // Ci zr, Cr zi, d tr Q P zr zi
+    faddp st(1), st(0)
+    split r14, 16
+    faddp st(1), st(0)         // b d tr Q P zr zi
+    faddp st(1), st(0)         // ti tr Q P zr zi
+    // zr = (tr zr - ti zi) + P; zi = (tr zi + ti zr) + Q
+    fld st(1)
+    fmul st(0), st(5)          // tr zr, ti tr Q P zr zi
+    fld st(1)
+    fmul st(0), st(7)          // ti zi, tr zr, ti tr Q P zr zi
+    fsubp st(1), st(0)
+    faddp st(4), st(0)         // ti tr Q nr zr zi
+    fmul st(0), st(4)          // ti zr, tr Q nr zr zi
+    fxch st(1)
+    fmulp st(5), st(0)         // ti zr, Q nr zr (tr zi)
+    faddp st(4), st(0)         // Q nr zr (tr zi + ti zr)
+    faddp st(3), st(0)         // nr zr ni
+    fstp st(1)                 // zr zi
+    add rax, r12
+    add rdx, r12
+    jmp .L\@_check
+.endif
+.L\@_step:
+    // ---- one step: zz zr zi
+    fstp st(0)
+    mov r14, rax
+    shl r14, 5
+    add r14, r8
+    split r14, 0
+    fadd st(0), st(0)
+    fadd st(0), st(1)          // ar zr zi
+    split r14, 16
+    fadd st(0), st(0)
+    fadd st(0), st(3)          // ai ar zr zi
+    fld st(2)
+    fmul st(0), st(2)          // zr ar, ai ar zr zi
+    fld st(4)
+    fmul st(0), st(2)          // zi ai, zr ar, ai ar zr zi
+    fsubp st(1), st(0)
+    split rdi, 120
+    faddp st(1), st(0)         // nr ai ar zr zi
+    fxch st(1)
+    fmul st(0), st(3)          // zr ai, nr ar zr zi
+    fxch st(2)
+    fmul st(0), st(4)          // zi ar, nr, zr ai, zr zi
+    faddp st(2), st(0)         // nr (zr ai + zi ar) zr zi
+    fxch st(1)
+    split rdi, 136
+    faddp st(1), st(0)         // ni nr zr zi
+    fstp st(3)                 // nr zr ni
+    fstp st(1)                 // zr zi
+    inc rax
+    inc rdx
+.L\@_check:
+    // ---- escape and rebasing at the new m: zr zi
+    mov r14, rax
+    shl r14, 5
+    add r14, r8
+    split r14, 0
+    fadd st(0), st(1)          // fr zr zi
+    split r14, 16
+    fadd st(0), st(3)          // fi fr zr zi
+    fld st(1)
+    fmul st(0), st(0)
+    fld st(1)
+    fmul st(0), st(0)          // fi^2, fr^2, fi fr zr zi
+    faddp st(1), st(0)         // s fi fr zr zi
+    fld dword ptr [rip + .Lfour]
+    fcomip st(0), st(1)        // 4 < s (unordered sets parity)
+    jae .L\@_inside
+    jp .L\@_inside
+    fld tbyte ptr [rdi + 64]
+    fcomip st(0), st(1)        // escapelimit <= s
+    jbe .L\@_escaped
+.L\@_inside:
+    fld st(3)
+    fmul st(0), st(0)
+    fld st(5)
+    fmul st(0), st(0)          // zi^2, zr^2, s fi fr zr zi
+    faddp st(1), st(0)         // zz s fi fr zr zi
+    fcomi st(0), st(1)         // s < zz (unordered: no)
+    ja .L\@_rebase
+    cmp rax, [rdi + 104]
+    je .L\@_rebase
+    fstp st(1)
+    fstp st(1)
+    fstp st(1)                 // zz zr zi
+    jmp .L\@_loop
+.L\@_rebase:
+    fstp st(0)                 // s fi fr zr zi
+    fxch st(1)
+    fstp st(4)                 // s fr zr fi
+    fxch st(2)
+    fstp st(0)                 // fr s fi
+    fxch st(1)                 // s fr fi: zz zr zi again
+    xor eax, eax
+    jmp .L\@_loop
+.L\@_escaped:                  // s fi fr zr zi
+    fstp tbyte ptr [rdi + 48]
+    fstp st(0)
+    fstp st(0)
+    fstp tbyte ptr [rdi + 0]
+    fstp tbyte ptr [rdi + 16]
+    mov [rdi + 80], rax
+    mov [rdi + 88], rdx
+    mov eax, 1
+    jmp .L\@_end
+.L\@_limit:                    // zz zr zi
+    xor ecx, ecx
+    jmp .L\@_store
+.L\@_paused:
+    mov ecx, 2
+.L\@_store:
+    fstp tbyte ptr [rdi + 32]
+    fstp tbyte ptr [rdi + 0]
+    fstp tbyte ptr [rdi + 16]
+    mov [rdi + 80], rax
+    mov [rdi + 88], rdx
+    mov rax, rcx
+.L\@_end:
+    pop r14
+    pop r13
+    pop r12
+    ret
+    .size \name, .-\name
+    .endm
+
+    .text
+    perturbedkernel perturbedsteps, 0
+    perturbedkernel perturbedruns, 1
+    .section .note.GNU-stack,"",@progbits

@@ -1,0 +1,142 @@
+// perturbedpoint - one point of a deep window iterated as a difference from the reference orbit (perturbation.h).
+#pragma once
+
+#include "engine/cancel_flag.h"
+#include "engine/deep/bla_table.h"
+#include "engine/deep/reference_orbit.h"
+#include "engine/fast_escape.h"
+#include "engine/point_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// A point escapes once its squared modulus is at least escapelimit, just above
+// 4. That takes an 80-bit load; 4 itself fits a float, which loads in one
+// operation, and is passed only by escaping points, so the kernels compare
+// with 4 first.
+inline constexpr float escapefloor = 4;
+
+// One point, step by step or (with levels of runs) by the table's runs where
+// they hold, in C++ for every form of the orbit and the table: returns false
+// when cancelled before it ended. Point is the orbit's point type, Levels the
+// table's form, or void to go step by step.
+template <typename Point, typename Levels>
+bool perturbedpoint(const Point* Z, std::int64_t last, const Levels* levels, long double dcr, long double dci,
+                    std::int32_t nitmax, TPointState& out, const TCancelFlag* cancel)
+{
+    constexpr bool withruns = !std::is_void_v<Levels>;
+    long double zr = 0;
+    long double zi = 0;
+    long double zz = 0; // |z|^2
+    std::int64_t m = 0;
+    std::int64_t n = 0;
+    // A pass is one step or one run: the cancel flag is read every so many passes.
+    std::int64_t untilcheck = cancelcheckinterval;
+    while (n < nitmax) {
+        if (--untilcheck == 0) {
+            if (cancel && cancel->requested())
+                return false;
+            untilcheck = cancelcheckinterval;
+        }
+        std::int64_t length = 1;
+        const auto* run = [&] {
+            if constexpr (withruns)
+                return m > 0 ? levels->longest(m, zz, nitmax - n, length) : nullptr;
+            else
+                return static_cast<const TBlaStep*>(nullptr);
+        }();
+        if (run) {
+            run->apply(zr, zi, dcr, dci);
+        } else {
+            // z (2 Z + z) + dc
+            const long double ar = 2 * static_cast<long double>(Z[m].re) + zr;
+            const long double ai = 2 * static_cast<long double>(Z[m].im) + zi;
+            const long double nr = (zr * ar - zi * ai) + dcr;
+            zi = (zr * ai + zi * ar) + dci;
+            zr = nr;
+        }
+        m += length;
+        n += length;
+        const long double fr = static_cast<long double>(Z[m].re) + zr;
+        const long double fi = static_cast<long double>(Z[m].im) + zi;
+        const long double s = fr * fr + fi * fi;
+        if (s > escapefloor && s >= escapelimit) {
+            out.set(static_cast<std::int32_t>(n), true, std::sqrt(s));
+            return true;
+        }
+        zz = zr * zr + zi * zi;
+        if (s < zz || m == last) {
+            zr = fr;
+            zi = fi;
+            zz = s;
+            m = 0;
+        }
+    }
+    out.set(std::max(nitmax, 0), false, 0);
+    return true;
+}
+
+// The same passes in hand-written x87 assembly (engine/deep/perturbed_point.S)
+// for the split forms, where the orbit, the table and dc all split exactly:
+// z, |z|^2 and every temporary stay in the x87 registers, which the compiler's
+// code spills to memory (an 80-bit store and load each) inside a run. Every
+// operation is the C++ kernel's, on the same operands, in the same order: the
+// results are the same bits.
+struct TPerturbedState {
+    long double zr, zi, zz; // in and out
+    long double s;          // out: the squared modulus at escape
+    long double escapeat;   // in: escapelimit
+    std::int64_t m, n;      // in and out
+    std::int64_t nitmax, last;
+    const TSplitOrbitPoint* Z;
+    TSplitReal dcr, dci;
+    // The table (TBlaLevels): starts has runstarts + 1 entries; no table: 0.
+    const std::size_t* starts;
+    std::int64_t runstarts;
+    const double* radii;
+    const TSplitBlaStep* runs;
+};
+static_assert(sizeof(long double) == 16 && sizeof(TSplitReal) == 16 && sizeof(TSplitOrbitPoint) == 32 &&
+                  sizeof(TSplitBlaStep) == 160 && offsetof(TPerturbedState, m) == 80 &&
+                  offsetof(TPerturbedState, Z) == 112 && offsetof(TPerturbedState, dcr) == 120 &&
+                  offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176,
+              "the assembly kernels read these offsets");
+
+// What a call of the assembly kernels ended with.
+enum : std::int64_t { perturbedlimit = 0, perturbedescaped = 1, perturbedpaused = 2 };
+
+// Up to `passes` passes (one step or, in perturbedruns, one run) from the
+// state given; returns perturbedlimit once n reaches nitmax, perturbedescaped
+// after the escaping step (s and n tell it), perturbedpaused when the passes
+// are done.
+extern "C" std::int64_t perturbedsteps(TPerturbedState* p, std::int64_t passes);
+extern "C" std::int64_t perturbedruns(TPerturbedState* p, std::int64_t passes);
+
+// perturbedpoint for the split forms (levels may be null), through the
+// assembly kernels; reads the cancel flag every cancelcheckinterval passes.
+inline bool perturbedsplitpoint(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels,
+                                long double dcr, long double dci, std::int32_t nitmax, TPointState& out,
+                                const TCancelFlag* cancel)
+{
+    TPerturbedState p{0, 0, 0, 0, escapelimit, 0, 0, nitmax, last, Z, TSplitReal(dcr), TSplitReal(dci),
+                      levels ? levels->starts.data() : nullptr,
+                      levels ? static_cast<std::int64_t>(levels->starts.size()) - 1 : 0,
+                      levels ? levels->radii.data() : nullptr, levels ? levels->runs.data() : nullptr};
+    for (;;) {
+        const std::int64_t status = levels ? perturbedruns(&p, cancelcheckinterval)
+                                           : perturbedsteps(&p, cancelcheckinterval);
+        if (status == perturbedlimit) {
+            out.set(std::max(nitmax, 0), false, 0);
+            return true;
+        }
+        if (status == perturbedescaped) {
+            out.set(static_cast<std::int32_t>(p.n), true, std::sqrt(p.s));
+            return true;
+        }
+        if (cancel && cancel->requested())
+            return false;
+    }
+}

@@ -1,0 +1,105 @@
+// The assembly kernels of deep windows give the C++ kernel's results bit for bit, step by step and by runs.
+#include "engine/deep/perturbed_point.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct TKernelCase {
+    const char* name;
+    const char* re;
+    const char* im;
+    std::int32_t limit;
+    long double dcmax; // the half-width of the square of points around the reference
+};
+
+void PrintTo(const TKernelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const TKernelCase kernelcases[] = {
+    // Around the nucleus of a minibrot of period 4180: points that linger for
+    // thousands of steps, rebase every period, and some that never escape.
+    {"seahorse_minibrot", "-0.743644185232040744326775041918766059030158618",
+     "0.131826726790610997830480137771386668768728203", 20000, 5e-23L},
+    // Beside the Misiurewicz point i: long runs, then a quick escape, for many
+    // points after the reference's own (they go on by rebasing).
+    {"near_misiurewicz_i", "1.3e-31", "1", 5000, 5e-31L},
+};
+
+class PerturbedKernels : public testing::TestWithParam<TKernelCase> {};
+
+// The same nit, escape and modulus, to the last bit.
+bool same(const TPointState& a, const TPointState& b)
+{
+    const long double x = a.abs(), y = b.abs();
+    return a.nit() == b.nit() && a.divergating() == b.divergating() && std::memcmp(&x, &y, 10) == 0;
+}
+
+TEST_P(PerturbedKernels, GiveTheCppKernelsResultsBitForBit)
+{
+    const TKernelCase& c = GetParam();
+    TReferenceOrbit orbit;
+    ASSERT_TRUE(orbit.compute(*TDeepReal::parse(c.re, 200), *TDeepReal::parse(c.im, 200), c.limit, 200));
+    const TSplitOrbitPoint* Z = orbit.splitdata();
+    ASSERT_NE(Z, nullptr);
+    const TBlaTable table(orbit, c.dcmax * std::sqrt(2.0L));
+    ASSERT_NE(table.split(), nullptr);
+
+    std::int64_t escaped = 0, inside = 0, longest = 0;
+    const int side = 12;
+    for (int i = 0; i < side; ++i)
+        for (int k = 0; k < side; ++k) {
+            const long double dcr = c.dcmax * (2 * i - side + 1) / side;
+            const long double dci = c.dcmax * (2 * k - side + 1) / side;
+            for (const TSplitBlaLevels* levels : {static_cast<const TSplitBlaLevels*>(nullptr), table.split()}) {
+                TPointState want, got;
+                const bool ended = levels ? perturbedpoint(Z, orbit.last(), levels, dcr, dci, c.limit, want, nullptr)
+                                          : perturbedpoint(Z, orbit.last(), static_cast<const void*>(nullptr), dcr,
+                                                           dci, c.limit, want, nullptr);
+                ASSERT_TRUE(ended);
+                ASSERT_TRUE(perturbedsplitpoint(Z, orbit.last(), levels, dcr, dci, c.limit, got, nullptr));
+                ASSERT_TRUE(same(got, want)) << (levels ? "runs" : "steps") << " at " << i << "," << k << ": nit "
+                                             << got.nit() << " vs " << want.nit() << ", |z| "
+                                             << static_cast<double>(got.abs()) << " vs "
+                                             << static_cast<double>(want.abs());
+                (want.divergating() ? escaped : inside) += 1;
+                if (want.divergating())
+                    longest = std::max<std::int64_t>(longest, want.nit());
+            }
+        }
+    // The points are of every kind the kernels tell apart.
+    EXPECT_GT(escaped, 0);
+    std::printf("%s: %lld escaped (the last after %lld steps, the reference's orbit has %lld), %lld reached the "
+                "limit\n",
+                c.name, static_cast<long long>(escaped), static_cast<long long>(longest),
+                static_cast<long long>(orbit.last()), static_cast<long long>(inside));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orbits, PerturbedKernels, testing::ValuesIn(kernelcases),
+                         [](const testing::TestParamInfo<TKernelCase>& info) { return std::string(info.param.name); });
+
+// A raised cancel flag ends a point that would take many passes: the kernels
+// look at it every cancelcheckinterval passes.
+TEST(PerturbedKernels, EndWhenCancelled)
+{
+    TReferenceOrbit orbit;
+    ASSERT_TRUE(orbit.compute(TDeepReal(-0.1L), TDeepReal(0.1L), 100000, 64));
+    TCancelFlag cancel;
+    cancel.request();
+    TPointState out;
+    EXPECT_FALSE(perturbedsplitpoint(orbit.splitdata(), orbit.last(), nullptr, 1e-20L, 1e-20L, 100000, out, &cancel));
+    cancel.clear();
+    EXPECT_TRUE(perturbedsplitpoint(orbit.splitdata(), orbit.last(), nullptr, 1e-20L, 1e-20L, 100000, out, &cancel));
+    EXPECT_FALSE(out.divergating());
+    EXPECT_EQ(out.nit(), 100000);
+}
+
+} // namespace
