@@ -30,21 +30,85 @@ bool columnof(const Point* Z, std::int64_t last, const TBlaTable* table, long do
     return column(Z, last, table->exact(), dcr, dci, count, nitmax, out, cancel);
 }
 
-// The column through the assembly kernels, every form split: the points whose
-// dc splits exactly (all of them, in windows wider than about 1e-300) there,
-// the others in C++.
-bool splitcolumn(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels, long double dcr,
-                 const long double* dci, std::int32_t count, std::int32_t nitmax, TPointState* out,
-                 const TCancelFlag* cancel)
+// Step by step through the assembly kernels, the orbit and dcr split: two
+// points side by side while there are two, each taken as perturbedsteps takes
+// it alone; points whose dci does not split go through the C++ kernel.
+class TPairedColumn {
+public:
+    TPairedColumn(const TSplitOrbitPoint* Z, std::int64_t last, long double dcr, const long double* dci,
+                  std::int32_t count, std::int32_t nitmax, TPointState* out, const TCancelFlag* cancel)
+        : Z(Z), last(last), dcr(dcr), dci(dci), count(count), nitmax(nitmax), out(out), cancel(cancel)
+    {
+    }
+
+    bool run()
+    {
+        std::int32_t at[2];
+        for (int slot = 0; slot < 2; ++slot)
+            if (!take(slot, at[slot]))
+                return false;
+        while (at[0] >= 0 && at[1] >= 0) {
+            const std::int64_t status = perturbedpair(pair, cancelcheckinterval);
+            if (status == perturbedpaused) {
+                if (cancel && cancel->requested())
+                    return false;
+                continue;
+            }
+            const int slot = static_cast<int>(status / 4);
+            perturbedresult(pair[slot], status % 4, out[at[slot]]);
+            if (!take(slot, at[slot]))
+                return false;
+        }
+        for (int slot = 0; slot < 2; ++slot)
+            if (at[slot] >= 0 && !perturbedfinish(pair[slot], out[at[slot]], cancel))
+                return false;
+        return true;
+    }
+
+private:
+    // Starts the next point whose dci splits in the slot (at: its index, -1
+    // when none is left), after taking the others through the C++ kernel;
+    // false when cancelled.
+    bool take(int slot, std::int32_t& at)
+    {
+        for (; next < count; ++next) {
+            if (cancel && cancel->requested())
+                return false;
+            if (TSplitReal::exact(dci[next])) {
+                pair[slot] = perturbedstart(Z, last, nullptr, dcr, dci[next], nitmax);
+                at = next++;
+                return true;
+            }
+            if (!perturbedpoint(Z, last, static_cast<const void*>(nullptr), dcr, dci[next], nitmax, out[next], cancel))
+                return false;
+        }
+        at = -1;
+        return true;
+    }
+
+    const TSplitOrbitPoint* Z;
+    std::int64_t last;
+    long double dcr;
+    const long double* dci;
+    std::int32_t count, nitmax;
+    TPointState* out;
+    const TCancelFlag* cancel;
+    std::int32_t next = 0;
+    TPerturbedState pair[2];
+};
+
+// By runs through the assembly kernels, the orbit, the table and dcr split;
+// points whose dci does not split go through the C++ kernel.
+bool runscolumn(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels, long double dcr,
+                const long double* dci, std::int32_t count, std::int32_t nitmax, TPointState* out,
+                const TCancelFlag* cancel)
 {
     for (std::int32_t k = 0; k < count; ++k) {
         if (cancel && cancel->requested())
             return false;
-        const bool ended = !TSplitReal::exact(dci[k])
-                               ? (levels ? perturbedpoint(Z, last, levels, dcr, dci[k], nitmax, out[k], cancel)
-                                         : perturbedpoint(Z, last, static_cast<const void*>(nullptr), dcr, dci[k],
-                                                          nitmax, out[k], cancel))
-                               : perturbedsplitpoint(Z, last, levels, dcr, dci[k], nitmax, out[k], cancel);
+        const bool ended = TSplitReal::exact(dci[k])
+                               ? perturbedsplitpoint(Z, last, levels, dcr, dci[k], nitmax, out[k], cancel)
+                               : perturbedpoint(Z, last, levels, dcr, dci[k], nitmax, out[k], cancel);
         if (!ended)
             return false;
     }
@@ -60,9 +124,10 @@ bool perturbedcolumn(const TReferenceOrbit& orbit, const TBlaTable* table, long 
     if (nitmax > 0 && orbit.last() < 1)
         return false;
     const TSplitOrbitPoint* split = orbit.splitdata();
-    if (split && TSplitReal::exact(dcr) && (!table || table->split()))
-        return splitcolumn(split, orbit.last(), table ? table->split() : nullptr, dcr, dci, count, nitmax, out,
-                           cancel);
+    if (split && TSplitReal::exact(dcr) && !table)
+        return TPairedColumn(split, orbit.last(), dcr, dci, count, nitmax, out, cancel).run();
+    if (split && TSplitReal::exact(dcr) && table->split())
+        return runscolumn(split, orbit.last(), table->split(), dcr, dci, count, nitmax, out, cancel);
     if (split)
         return columnof(split, orbit.last(), table, dcr, dci, count, nitmax, out, cancel);
     return columnof(orbit.data(), orbit.last(), table, dcr, dci, count, nitmax, out, cancel);

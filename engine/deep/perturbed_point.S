@@ -276,4 +276,151 @@
     .text
     perturbedkernel perturbedsteps, 0
     perturbedkernel perturbedruns, 1
+
+// perturbedpair: two points step by step side by side. One step of one point
+// is a chain of dependent operations whose latency, not their number, bounds
+// a single point; the other point's chain fills the waits. p in rdi points at
+// two TPerturbedState, A at 0 and B at 192 (sharing one orbit), passes in rsi
+// counts rounds (one step of each). Between steps the stack holds zr zi of the
+// point about to step, then zr zi of the other; dc is read from memory where
+// it is used. Registers: rax mA, rdx nA, r12 mB, r13 nB, r8 Z, rcx the
+// orbit's point at m. Returns 4 * (0 for A, 1 for B) + perturbedlimit or
+// perturbedescaped for the point that ended, or perturbedpaused; both states
+// are written back.
+
+    // One step of the point on top, its state at p + at, m and n in the
+    // registers given: exactly a pass of perturbedsteps without a table.
+    .macro pairstep at, m, n, limit, escaped
+    cmp \n, [rdi + \at + 96]
+    jge \limit
+    mov rcx, \m
+    shl rcx, 5
+    add rcx, r8
+    split rcx, 0
+    fadd st(0), st(0)
+    fadd st(0), st(1)          // ar zr zi, other
+    split rcx, 16
+    fadd st(0), st(0)
+    fadd st(0), st(3)          // ai ar zr zi
+    fld st(2)
+    fmul st(0), st(2)          // zr ar, ai ar zr zi
+    fld st(4)
+    fmul st(0), st(2)          // zi ai, zr ar, ai ar zr zi, other: all eight
+    fsubp st(1), st(0)
+    split rdi, \at + 120
+    faddp st(1), st(0)         // nr ai ar zr zi
+    fxch st(1)
+    fmul st(0), st(3)          // zr ai, nr ar zr zi
+    fxch st(2)
+    fmul st(0), st(4)          // zi ar, nr, zr ai, zr zi
+    faddp st(2), st(0)         // nr (zr ai + zi ar) zr zi
+    fxch st(1)
+    split rdi, \at + 136
+    faddp st(1), st(0)         // ni nr zr zi
+    fstp st(3)
+    fstp st(1)                 // zr zi, other
+    inc \m
+    inc \n
+    add rcx, 32                // the orbit at the new m
+    split rcx, 0
+    fadd st(0), st(1)
+    fmul st(0), st(0)          // fr^2, zr zi
+    split rcx, 16
+    fadd st(0), st(3)
+    fmul st(0), st(0)
+    faddp st(1), st(0)         // s zr zi
+    fld dword ptr [rip + .Lfour]
+    fcomip st(0), st(1)        // 4 < s (unordered sets parity)
+    jae .L\@_inside
+    jp .L\@_inside
+    fld tbyte ptr [rdi + \at + 64]
+    fcomip st(0), st(1)        // escapelimit <= s
+    jbe \escaped
+.L\@_inside:
+    fld st(1)
+    fmul st(0), st(0)
+    fld st(3)
+    fmul st(0), st(0)
+    faddp st(1), st(0)         // zz s zr zi
+    fcomip st(0), st(1)        // s < zz (unordered: no)
+    fstp st(0)                 // zr zi, other
+    ja .L\@_rebase
+    cmp \m, [rdi + \at + 104]
+    jne .L\@_done
+.L\@_rebase:                   // z = f, formed again by the same additions
+    split rcx, 0
+    faddp st(1), st(0)
+    split rcx, 16
+    faddp st(2), st(0)         // fr fi, other
+    xor \m, \m
+.L\@_done:
+    .endm
+
+    // zr zi of one point, zr zi of the other <-> the other's, then the one's.
+    .macro pairswap
+    fxch st(2)
+    fxch st(1)
+    fxch st(3)
+    fxch st(1)
+    .endm
+
+    .globl perturbedpair
+    .type perturbedpair, @function
+perturbedpair:
+    push r12
+    push r13
+    mov rax, [rdi + 80]
+    mov rdx, [rdi + 88]
+    mov r12, [rdi + 272]
+    mov r13, [rdi + 280]
+    mov r8, [rdi + 112]
+    fld tbyte ptr [rdi + 208]
+    fld tbyte ptr [rdi + 192]
+    fld tbyte ptr [rdi + 16]
+    fld tbyte ptr [rdi + 0]    // zrA ziA zrB ziB
+.Lpair_loop:
+    sub rsi, 1
+    jl .Lpair_paused
+    pairstep 0, rax, rdx, .Lpair_limitA, .Lpair_escapedA
+    pairswap                   // zrB ziB zrA ziA
+    pairstep 192, r12, r13, .Lpair_limitB, .Lpair_escapedB
+    pairswap
+    jmp .Lpair_loop
+.Lpair_paused:                 // zrA ziA zrB ziB
+    mov ecx, 2
+    jmp .Lpair_storeAB
+.Lpair_limitA:
+    xor ecx, ecx
+    jmp .Lpair_storeAB
+.Lpair_escapedA:               // s zrA ziA zrB ziB
+    fstp tbyte ptr [rdi + 48]
+    mov ecx, 1
+.Lpair_storeAB:
+    fstp tbyte ptr [rdi + 0]
+    fstp tbyte ptr [rdi + 16]
+    fstp tbyte ptr [rdi + 192]
+    fstp tbyte ptr [rdi + 208]
+    jmp .Lpair_end
+.Lpair_limitB:                 // zrB ziB zrA ziA
+    mov ecx, 4
+    jmp .Lpair_storeBA
+.Lpair_escapedB:               // s zrB ziB zrA ziA
+    fstp tbyte ptr [rdi + 240]
+    mov ecx, 5
+.Lpair_storeBA:
+    fstp tbyte ptr [rdi + 192]
+    fstp tbyte ptr [rdi + 208]
+    fstp tbyte ptr [rdi + 0]
+    fstp tbyte ptr [rdi + 16]
+.Lpair_end:
+    mov [rdi + 80], rax
+    mov [rdi + 88], rdx
+    mov [rdi + 272], r12
+    mov [rdi + 280], r13
+    mov rax, rcx
+    pop r13
+    pop r12
+    ret
+    .size perturbedpair, .-perturbedpair
+
     .section .note.GNU-stack,"",@progbits

@@ -99,7 +99,7 @@ struct TPerturbedState {
     const double* radii;
     const TSplitBlaStep* runs;
 };
-static_assert(sizeof(long double) == 16 && sizeof(TSplitReal) == 16 && sizeof(TSplitOrbitPoint) == 32 &&
+static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 && sizeof(TSplitOrbitPoint) == 32 &&
                   sizeof(TSplitBlaStep) == 160 && offsetof(TPerturbedState, m) == 80 &&
                   offsetof(TPerturbedState, Z) == 112 && offsetof(TPerturbedState, dcr) == 120 &&
                   offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176,
@@ -114,29 +114,53 @@ enum : std::int64_t { perturbedlimit = 0, perturbedescaped = 1, perturbedpaused 
 // are done.
 extern "C" std::int64_t perturbedsteps(TPerturbedState* p, std::int64_t passes);
 extern "C" std::int64_t perturbedruns(TPerturbedState* p, std::int64_t passes);
+// Two points step by step side by side, each exactly as perturbedsteps steps
+// it, up to `rounds` steps of each: returns perturbedpaused after them, or, as
+// soon as one point ends, 4 * (its index in p) + perturbedlimit or
+// perturbedescaped; both states are written back.
+extern "C" std::int64_t perturbedpair(TPerturbedState p[2], std::int64_t rounds);
 
-// perturbedpoint for the split forms (levels may be null), through the
-// assembly kernels; reads the cancel flag every cancelcheckinterval passes.
-inline bool perturbedsplitpoint(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels,
-                                long double dcr, long double dci, std::int32_t nitmax, TPointState& out,
-                                const TCancelFlag* cancel)
+// A point at its start, for the split forms (levels may be null).
+inline TPerturbedState perturbedstart(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels,
+                                      long double dcr, long double dci, std::int32_t nitmax)
 {
-    TPerturbedState p{0, 0, 0, 0, escapelimit, 0, 0, nitmax, last, Z, TSplitReal(dcr), TSplitReal(dci),
-                      levels ? levels->starts.data() : nullptr,
-                      levels ? static_cast<std::int64_t>(levels->starts.size()) - 1 : 0,
-                      levels ? levels->radii.data() : nullptr, levels ? levels->runs.data() : nullptr};
+    return {0, 0, 0, 0, escapelimit, 0, 0, nitmax, last, Z, TSplitReal(dcr), TSplitReal(dci),
+            levels ? levels->starts.data() : nullptr, levels ? static_cast<std::int64_t>(levels->starts.size()) - 1 : 0,
+            levels ? levels->radii.data() : nullptr, levels ? levels->runs.data() : nullptr};
+}
+
+// A kernel's end as the grid keeps it.
+inline void perturbedresult(const TPerturbedState& p, std::int64_t status, TPointState& out)
+{
+    if (status == perturbedescaped)
+        out.set(static_cast<std::int32_t>(p.n), true, std::sqrt(p.s));
+    else
+        out.set(static_cast<std::int32_t>(std::max<std::int64_t>(p.nitmax, 0)), false, 0);
+}
+
+// A point taken on from its state to its end through the assembly kernels
+// (with runs when the state has a table); reads the cancel flag every
+// cancelcheckinterval passes and returns false once it is raised.
+inline bool perturbedfinish(TPerturbedState& p, TPointState& out, const TCancelFlag* cancel)
+{
     for (;;) {
-        const std::int64_t status = levels ? perturbedruns(&p, cancelcheckinterval)
-                                           : perturbedsteps(&p, cancelcheckinterval);
-        if (status == perturbedlimit) {
-            out.set(std::max(nitmax, 0), false, 0);
-            return true;
-        }
-        if (status == perturbedescaped) {
-            out.set(static_cast<std::int32_t>(p.n), true, std::sqrt(p.s));
+        const std::int64_t status =
+            p.runs ? perturbedruns(&p, cancelcheckinterval) : perturbedsteps(&p, cancelcheckinterval);
+        if (status != perturbedpaused) {
+            perturbedresult(p, status, out);
             return true;
         }
         if (cancel && cancel->requested())
             return false;
     }
+}
+
+// perturbedpoint for the split forms (levels may be null), through the
+// assembly kernels.
+inline bool perturbedsplitpoint(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels,
+                                long double dcr, long double dci, std::int32_t nitmax, TPointState& out,
+                                const TCancelFlag* cancel)
+{
+    TPerturbedState p = perturbedstart(Z, last, levels, dcr, dci, nitmax);
+    return perturbedfinish(p, out, cancel);
 }

@@ -1,4 +1,6 @@
-// The assembly kernels of deep windows give the C++ kernel's results bit for bit, step by step and by runs.
+// The assembly kernels of deep windows give the C++ kernel's results bit for bit, step by step (one point or two
+// side by side) and by runs.
+#include "engine/deep/perturbation.h"
 #include "engine/deep/perturbed_point.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,27 +57,36 @@ TEST_P(PerturbedKernels, GiveTheCppKernelsResultsBitForBit)
     ASSERT_NE(table.split(), nullptr);
 
     std::int64_t escaped = 0, inside = 0, longest = 0;
-    const int side = 12;
-    for (int i = 0; i < side; ++i)
-        for (int k = 0; k < side; ++k) {
-            const long double dcr = c.dcmax * (2 * i - side + 1) / side;
-            const long double dci = c.dcmax * (2 * k - side + 1) / side;
-            for (const TSplitBlaLevels* levels : {static_cast<const TSplitBlaLevels*>(nullptr), table.split()}) {
+    const int side = 13; // an odd count: the last point of a column goes alone
+    std::vector<long double> dci;
+    for (int k = 0; k < side; ++k)
+        dci.push_back(c.dcmax * (2 * k - side + 1) / side);
+    for (int i = 0; i < side; ++i) {
+        const long double dcr = c.dcmax * (2 * i - side + 1) / side;
+        for (const bool runs : {false, true}) {
+            const TSplitBlaLevels* levels = runs ? table.split() : nullptr;
+            // Point by point and a whole column (two points side by side when stepping).
+            std::vector<TPointState> column(static_cast<std::size_t>(side));
+            ASSERT_TRUE(perturbedcolumn(orbit, runs ? &table : nullptr, dcr, dci.data(), side, c.limit, column.data()));
+            for (int k = 0; k < side; ++k) {
                 TPointState want, got;
-                const bool ended = levels ? perturbedpoint(Z, orbit.last(), levels, dcr, dci, c.limit, want, nullptr)
-                                          : perturbedpoint(Z, orbit.last(), static_cast<const void*>(nullptr), dcr,
-                                                           dci, c.limit, want, nullptr);
+                const bool ended =
+                    runs ? perturbedpoint(Z, orbit.last(), levels, dcr, dci[k], c.limit, want, nullptr)
+                         : perturbedpoint(Z, orbit.last(), static_cast<const void*>(nullptr), dcr, dci[k], c.limit,
+                                          want, nullptr);
                 ASSERT_TRUE(ended);
-                ASSERT_TRUE(perturbedsplitpoint(Z, orbit.last(), levels, dcr, dci, c.limit, got, nullptr));
-                ASSERT_TRUE(same(got, want)) << (levels ? "runs" : "steps") << " at " << i << "," << k << ": nit "
-                                             << got.nit() << " vs " << want.nit() << ", |z| "
-                                             << static_cast<double>(got.abs()) << " vs "
-                                             << static_cast<double>(want.abs());
+                ASSERT_TRUE(perturbedsplitpoint(Z, orbit.last(), levels, dcr, dci[k], c.limit, got, nullptr));
+                for (const TPointState& result : {got, column[static_cast<std::size_t>(k)]})
+                    ASSERT_TRUE(same(result, want))
+                        << (runs ? "runs" : "steps") << " at " << i << "," << k << ": nit " << result.nit() << " vs "
+                        << want.nit() << ", |z| " << static_cast<double>(result.abs()) << " vs "
+                        << static_cast<double>(want.abs());
                 (want.divergating() ? escaped : inside) += 1;
                 if (want.divergating())
                     longest = std::max<std::int64_t>(longest, want.nit());
             }
         }
+    }
     // The points are of every kind the kernels tell apart.
     EXPECT_GT(escaped, 0);
     std::printf("%s: %lld escaped (the last after %lld steps, the reference's orbit has %lld), %lld reached the "
