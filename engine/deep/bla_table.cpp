@@ -1,6 +1,7 @@
 #include "engine/deep/bla_table.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -100,8 +101,9 @@ struct TSizes {
 // u <= U = R + S: x's steps end at most Mx from 0, which y must take (Mx <=
 // R_y); y's own error there is at most e_y (c u)^3, x's error e_x u^3 is
 // carried through y's polynomial by at most G, and the terms of order 3 and 4
-// that the truncation drops add the rest. The error e u^3 must then stay
-// within epsilon (|A| |z| + |B| dcmax) for every |z| <= R: e u^3 is convex in
+// that the truncation drops add the rest. The error e u^3, and the run's own
+// C, D and E rounded to doubles (at most rounding q u^2), must then stay
+// within epsilon (|A| |z| + |B| dcmax) for every |z| <= R: both are convex in
 // |z| over that linear bound, so checking |z| = 0 and |z| = R suffices.
 bool holds(const TRun& x, const TSizes& sx, const TRun& y, const TSizes& sy, const TSizes& s, long double dcmax,
            long double R, long double& error)
@@ -117,8 +119,9 @@ bool holds(const TRun& x, const TSizes& sx, const TRun& y, const TSizes& sy, con
     const long double G = sy.a + 2 * sy.c * mx + sy.d * dcmax;
     const long double dropped = sy.c * (2 * std::max(sx.a, sx.b / kappa) * q + q * q * U) + sy.d * q / kappa;
     error = y.error * c * c * c + G * x.error + dropped;
-    return error * U * U * U <= TBlaTable::epsilon * (s.a * R + s.b * dcmax) &&
-           error * S * S * S <= TBlaTable::epsilon * s.b * dcmax;
+    const long double rounded = TBlaTable::rounding * (s.c + s.d / kappa + s.e / (kappa * kappa));
+    return (error * U + rounded) * U * U <= TBlaTable::epsilon * (s.a * R + s.b * dcmax) &&
+           (error * S + rounded) * S * S <= TBlaTable::epsilon * s.b * dcmax;
 }
 
 // y after x: the composed polynomial and the largest radius (within x's) for
@@ -167,15 +170,32 @@ TBlaStep convert<TBlaStep>(const TBlaStep& s)
 template <>
 TSplitBlaStep convert<TSplitBlaStep>(const TBlaStep& s)
 {
-    return {TSplitReal(s.ar), TSplitReal(s.ai), TSplitReal(s.br), TSplitReal(s.bi), TSplitReal(s.cr),
-            TSplitReal(s.ci), TSplitReal(s.dr), TSplitReal(s.di), TSplitReal(s.er), TSplitReal(s.ei)};
+    return {TSplitReal(s.ar),
+            TSplitReal(s.ai),
+            TSplitReal(s.br),
+            TSplitReal(s.bi),
+            static_cast<double>(s.cr),
+            static_cast<double>(s.ci),
+            static_cast<double>(s.dr),
+            static_cast<double>(s.di),
+            static_cast<double>(s.er),
+            static_cast<double>(s.ei)};
 }
 
+// Whether x rounds to a normal double or 0: within `rounding` of itself.
+bool roundsrelatively(long double x)
+{
+    const long double a = std::fabs(x);
+    return a == 0 || (a >= DBL_MIN && a <= DBL_MAX);
+}
+
+// Whether the run has a split form: A and B split exactly, C, D and E round
+// to doubles within `rounding`.
 bool splits(const TBlaStep& s)
 {
     return TSplitReal::exact(s.ar) && TSplitReal::exact(s.ai) && TSplitReal::exact(s.br) &&
-           TSplitReal::exact(s.bi) && TSplitReal::exact(s.cr) && TSplitReal::exact(s.ci) &&
-           TSplitReal::exact(s.dr) && TSplitReal::exact(s.di) && TSplitReal::exact(s.er) && TSplitReal::exact(s.ei);
+           TSplitReal::exact(s.bi) && roundsrelatively(s.cr) && roundsrelatively(s.ci) &&
+           roundsrelatively(s.dr) && roundsrelatively(s.di) && roundsrelatively(s.er) && roundsrelatively(s.ei);
 }
 
 // A squared radius in the radii's type, never above its value: a run is never

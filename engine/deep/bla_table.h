@@ -11,22 +11,24 @@
 
 // l iterations of the difference z from reference step m on, z <- z (2 Z + z) + dc,
 // taken as the polynomial of their terms up to the second order,
-// z <- A z + B dc + C z^2 + D z dc + E dc^2 (engine/deep/deep_zoom.md 4),
-// its coefficients kept as long doubles or split into doubles (TSplitReal).
-template <typename Real>
+// z <- A z + B dc + C z^2 + D z dc + E dc^2 (engine/deep/deep_zoom.md 4).
+// A and B are kept as Linear (long double, or split into doubles: TSplitReal),
+// the quadratic terms' coefficients as Quadratic (long double, or rounded to
+// double, which the run's error bound allows for).
+template <typename Linear, typename Quadratic>
 struct TBlaStepOf {
-    Real ar, ai; // A
-    Real br, bi; // B
-    Real cr, ci; // C
-    Real dr, di; // D
-    Real er, ei; // E
+    Linear ar, ai;    // A
+    Linear br, bi;    // B
+    Quadratic cr, ci; // C
+    Quadratic dr, di; // D
+    Quadratic er, ei; // E
 
-    // z <- (A + C z + D dc) z + (B + E dc) dc
+    // z <- ((A + D dc) + C z) z + (B + E dc) dc
     void apply(long double& zr, long double& zi, long double dcr, long double dci) const
     {
         const long double Ar = ar, Ai = ai, Br = br, Bi = bi, Cr = cr, Ci = ci, Dr = dr, Di = di, Er = er, Ei = ei;
-        const long double tr = Ar + (Cr * zr - Ci * zi) + (Dr * dcr - Di * dci);
-        const long double ti = Ai + (Cr * zi + Ci * zr) + (Dr * dci + Di * dcr);
+        const long double tr = (Ar + (Dr * dcr - Di * dci)) + (Cr * zr - Ci * zi);
+        const long double ti = (Ai + (Dr * dci + Di * dcr)) + (Cr * zi + Ci * zr);
         const long double ur = Br + (Er * dcr - Ei * dci);
         const long double ui = Bi + (Er * dci + Ei * dcr);
         const long double nr = (tr * zr - ti * zi) + (ur * dcr - ui * dci);
@@ -35,8 +37,8 @@ struct TBlaStepOf {
     }
 };
 
-using TBlaStep = TBlaStepOf<long double>;
-using TSplitBlaStep = TBlaStepOf<TSplitReal>;
+using TBlaStep = TBlaStepOf<long double, long double>;
+using TSplitBlaStep = TBlaStepOf<TSplitReal, double>;
 
 // The runs grouped by the reference step they start from: those from step
 // m = 1 + 2j, shortest first (2, 4, 8 ... steps), from starts[j] to
@@ -73,7 +75,7 @@ struct TBlaLevels {
 };
 
 using TExactBlaLevels = TBlaLevels<TBlaStep, long double>;
-// Split coefficients, squared radii rounded down to doubles.
+// A and B split, C, D and E rounded to doubles, squared radii rounded down to doubles.
 using TSplitBlaLevels = TBlaLevels<TSplitBlaStep, double>;
 
 // Runs of the reference orbit's steps in levels: level l holds the runs of
@@ -88,13 +90,16 @@ class TBlaTable {
 public:
     // A run's error stays below this fraction of |A| |z| + |B| dcmax.
     static constexpr long double epsilon = 0x1p-56L;
+    // The relative error of C, D and E rounded to doubles, which every run's
+    // error bound includes.
+    static constexpr long double rounding = 0x1p-53L;
 
     TBlaTable() = default;
     TBlaTable(const TReferenceOrbit& orbit, long double dcmax);
 
     // The runs with split coefficients, or null when one of them does not
-    // split exactly (coefficients beyond the double's range, deep below
-    // 1e-300); the runs as long doubles are then kept instead.
+    // fit (coefficients beyond the double's range, deep below 1e-300); the
+    // runs as long doubles are then kept instead.
     const TSplitBlaLevels* split() const { return splitlevels.runs.empty() ? nullptr : &splitlevels; }
     const TExactBlaLevels* exact() const { return splitlevels.runs.empty() ? &exactlevels : nullptr; }
 

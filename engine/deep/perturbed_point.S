@@ -3,7 +3,7 @@
 // Between passes the x87 stack holds zz zr zi (zz = |z|^2 on top). A pass:
 //   runs only: at an odd m, the longest run from m valid for zz (its squared
 //   radius above zz) and no longer than the steps left; if there is one,
-//       t = (A + (C z)) + (D dc),  u = B + (E dc),  z = (t z) + (u dc)
+//       t = (A + (D dc)) + (C z),  u = B + (E dc),  z = (t z) + (u dc)
 //   with every complex product formed as (re re - im im, re im + im re);
 //   otherwise one step z = (z (2 Z_m + z)) + dc;
 //   then, at the new m: f = Z_m + z, s = |f|^2; s > 4 and s >= escapelimit:
@@ -15,7 +15,8 @@
 // passes in rsi. TPerturbedState: zr 0, zi 16, zz 32, s 48, escapeat 64 (long
 // doubles); m 80, n 88, nitmax 96, last 104, Z 112; dcr 120, dci 136 (split);
 // starts 152, runstarts 160, radii 168, runs 176. A split orbit point is 32
-// bytes (re, im), a split run 160 (A, B, C, D, E, each re then im).
+// bytes (re, im, split), a split run 112 (A, B split, C, D, E doubles, each
+// re then im).
 // Registers: rax m, rdx n, rsi passes left, r8 Z, r9 starts, r10 radii, r11
 // runs; rcx, r12, r13, r14 scratch.
     .intel_syntax noprefix
@@ -81,87 +82,83 @@
     test rcx, rcx
     jz .L\@_step
     lea r14, [r12 + rcx - 1]
-    imul r14, r14, 160
+    imul r14, r14, 112
     add r14, r11               // the run
     mov r12d, 1
     shl r12, cl                // its length, 2^valid
     fstp st(0)                 // zr zi
-    // u = B + (E dc), dc part (u dc) = (P, Q)
-    split r14, 128
-    split rdi, 120
-    fmulp st(1), st(0)         // Er dcr
-    split r14, 144
     split rdi, 136
-    fmulp st(1), st(0)         // Ei dci, Er dcr
+    split rdi, 120             // dcr dci zr zi
+    // ur = Br + (Er dcr - Ei dci), ui = Bi + (Er dci + Ei dcr)
+    fld st(0)
+    fmul qword ptr [r14 + 96]  // Er dcr
+    fld st(2)
+    fmul qword ptr [r14 + 104] // Ei dci, Er dcr
     fsubp st(1), st(0)
     split r14, 32
-    faddp st(1), st(0)         // ur zr zi
-    split r14, 128
-    split rdi, 136
-    fmulp st(1), st(0)         // Er dci
-    split r14, 144
-    split rdi, 120
-    fmulp st(1), st(0)         // Ei dcr, Er dci
+    faddp st(1), st(0)         // ur dcr dci zr zi
+    fld st(2)
+    fmul qword ptr [r14 + 96]  // Er dci
+    fld st(2)
+    fmul qword ptr [r14 + 104] // Ei dcr, Er dci
     faddp st(1), st(0)
     split r14, 48
-    faddp st(1), st(0)         // ui ur zr zi
+    faddp st(1), st(0)         // ui ur dcr dci zr zi
+    // P = ur dcr - ui dci, Q = ur dci + ui dcr
     fld st(1)
-    split rdi, 120
-    fmulp st(1), st(0)         // ur dcr, ui ur
+    fmul st(0), st(3)          // ur dcr
     fld st(1)
-    split rdi, 136
-    fmulp st(1), st(0)         // ui dci, ur dcr, ui ur
-    fsubp st(1), st(0)         // P ui ur zr zi
-    fxch st(2)                 // ur ui P
-    split rdi, 136
-    fmulp st(1), st(0)         // ur dci, ui P
+    fmul st(0), st(5)          // ui dci, ur dcr, ui ur dcr dci zr zi: all eight
+    fsubp st(1), st(0)         // P ui ur dcr dci zr zi
+    fxch st(2)
+    fmul st(0), st(4)          // ur dci, ui P dcr dci
     fxch st(1)
-    split rdi, 120
-    fmulp st(1), st(0)         // ui dcr, ur dci, P
-    faddp st(1), st(0)         // Q P zr zi
-    // tr = (Ar + (Cr zr - Ci zi)) + (Dr dcr - Di dci)
-    split r14, 64
-    fmul st(0), st(3)          // Cr zr
-    split r14, 80
-    fmul st(0), st(5)          // Ci zi, Cr zr
-    fsubp st(1), st(0)
+    fmul st(0), st(3)          // ui dcr, ur dci, P dcr dci
+    faddp st(1), st(0)         // Q P dcr dci zr zi
+    // D dc, taking the place of dc
+    fld st(2)
+    fmul qword ptr [r14 + 80]  // Dr dcr
+    fld st(4)
+    fmul qword ptr [r14 + 88]  // Di dci, Dr dcr, Q P dcr dci zr zi
+    fsubp st(1), st(0)         // ddr Q P dcr dci zr zi
+    fxch st(4)
+    fmul qword ptr [r14 + 80]  // Dr dci, Q P dcr ddr zr zi
+    fxch st(3)
+    fmul qword ptr [r14 + 88]  // Di dcr, Q P (Dr dci) ddr zr zi
+    faddp st(3), st(0)         // Q P ddi ddr zr zi
+    // tr = (Ar + ddr) + (Cr zr - Ci zi)
+    fxch st(3)
     split r14, 0
-    faddp st(1), st(0)         // a Q P zr zi
-    split r14, 96
-    split rdi, 120
-    fmulp st(1), st(0)         // Dr dcr
-    split r14, 112
-    split rdi, 136
-    fmulp st(1), st(0)         // Di dci, Dr dcr, a
+    faddp st(1), st(0)         // (Ar + ddr) P ddi Q zr zi
+    fld st(4)
+    fmul qword ptr [r14 + 64]  // Cr zr
+    fld st(6)
+    fmul qword ptr [r14 + 72]  // Ci zi, Cr zr, (Ar + ddr) P ddi Q zr zi
     fsubp st(1), st(0)
-    faddp st(1), st(0)         // tr Q P zr zi
-    // ti = (Ai + (Cr zi + Ci zr)) + (Dr dci + Di dcr)
-    split r14, 96
-    split rdi, 136
-    fmulp st(1), st(0)         // Dr dci
-    split r14, 112
-    split rdi, 120
-    fmulp st(1), st(0)         // Di dcr, Dr dci
-    faddp st(1), st(0)         // d tr Q P zr zi
-    split r14, 64
-    fmul st(0), st(6)          // Cr zi
-    split r14, 80
-    fmul st(0), st(6)          // Ci zr, Cr zi, d tr Q P zr zi
-    faddp st(1), st(0)
+    faddp st(1), st(0)         // tr P ddi Q zr zi
+    // ti = (Ai + ddi) + (Cr zi + Ci zr)
+    fxch st(2)
     split r14, 16
-    faddp st(1), st(0)         // b d tr Q P zr zi
-    faddp st(1), st(0)         // ti tr Q P zr zi
+    faddp st(1), st(0)         // (Ai + ddi) P tr Q zr zi
+    fld st(5)
+    fmul qword ptr [r14 + 64]  // Cr zi
+    fld st(5)
+    fmul qword ptr [r14 + 72]  // Ci zr, Cr zi, (Ai + ddi) P tr Q zr zi
+    faddp st(1), st(0)
+    faddp st(1), st(0)         // ti P tr Q zr zi
     // zr = (tr zr - ti zi) + P; zi = (tr zi + ti zr) + Q
+    fld st(2)
+    fmul st(0), st(5)          // tr zr, ti P tr Q zr zi
     fld st(1)
-    fmul st(0), st(5)          // tr zr, ti tr Q P zr zi
-    fld st(1)
-    fmul st(0), st(7)          // ti zi, tr zr, ti tr Q P zr zi
+    fmul st(0), st(7)          // ti zi, tr zr, ti P tr Q zr zi
     fsubp st(1), st(0)
-    faddp st(4), st(0)         // ti tr Q nr zr zi
-    fmul st(0), st(4)          // ti zr, tr Q nr zr zi
+    faddp st(2), st(0)         // ti nr tr Q zr zi
+    fmul st(0), st(4)          // ti zr, nr tr Q zr zi
+    fxch st(2)
+    fmulp st(5), st(0)         // nr (ti zr) Q zr (tr zi)
     fxch st(1)
-    fmulp st(5), st(0)         // ti zr, Q nr zr (tr zi)
-    faddp st(4), st(0)         // Q nr zr (tr zi + ti zr)
+    faddp st(4), st(0)         // nr Q zr (tr zi + ti zr)
+    fxch st(1)
     faddp st(3), st(0)         // nr zr ni
     fstp st(1)                 // zr zi
     add rax, r12
