@@ -1,10 +1,12 @@
 // bench_perturbation - deep windows: perturbation step by step and with the table of runs against an MPFR brute force per pixel.
-//   bench_perturbation              320 x 240 pictures; the brute force takes every 10th pixel of every 10th row
+//   bench_perturbation              512 x 384 pictures; the brute force takes every 16th pixel of every 16th row
 //   bench_perturbation --size=WxH   another picture size (the brute force takes a lattice of about 32 x 24 pixels)
 // The brute force iterates a lattice of the picture's pixels on 2 threads; its time is scaled to the whole
-// picture. The engine calculates every pixel on 2 threads, reference orbit and table included. Each ratio is
-// printed from wall-clock time and from the CPU time of the process, which a machine shared with other jobs
-// disturbs less.
+// picture. The engine calculates every pixel on 2 threads, reference orbit and table included; 512 columns
+// are four strips, which two threads share evenly (320 are two and a half). Each ratio is printed from
+// wall-clock time and from the CPU time of the process, which a machine shared with other jobs disturbs less.
+// The three calculations take turns three times and each figure is the median of its three: the speed of a
+// shared machine drifts by 10 to 30 % within minutes.
 #include "engine/mandelbrot_grid.h"
 #include "support/mpfr_brute_force.h"
 
@@ -50,6 +52,19 @@ struct TTimes {
     double wall, cpu;
 };
 
+// The median of three measurements, wall-clock and CPU time each.
+TTimes median(std::vector<TTimes> times)
+{
+    auto middle = [&](double TTimes::*part) {
+        std::vector<double> v;
+        for (const TTimes& t : times)
+            v.push_back(t.*part);
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {middle(&TTimes::wall), middle(&TTimes::cpu)};
+}
+
 TTimes calculate(TMandelBrotM& grid, const TDeepWindow& window, std::int32_t width, std::int32_t height,
                  std::int32_t limit, bool tableruns)
 {
@@ -80,7 +95,7 @@ std::int64_t differences(const TMandelBrotM& grid, const std::vector<TPointState
 
 int main(int argc, char** argv)
 {
-    std::int32_t width = 320, height = 240;
+    std::int32_t width = 512, height = 384;
     if (argc > 1 && std::strncmp(argv[1], "--size=", 7) == 0 && std::sscanf(argv[1] + 7, "%dx%d", &width, &height) != 2)
         return 2;
     const std::int32_t every = std::max(1, width / 32);
@@ -99,17 +114,21 @@ int main(int argc, char** argv)
         const TDeepPlacement placement(width, height, window);
         // The lattice: every `every`-th pixel from the corner, as a grid of its own.
         const long bits = placement.precision() + 64;
-        const TStopwatch watch;
-        const std::vector<TPointState> lattice =
-            mpfrbruteforce(window.x1.text(), window.y1.text(), placement.creal(columns * every).text(),
-                           placement.cimag(rows * every).text(), columns, rows, w.limit, bits, 2);
         const double factor = (static_cast<double>(width) * height) / (static_cast<double>(columns) * rows);
-        const TTimes brute{watch.wall() * factor, watch.cpu() * factor};
-
-        const TTimes plain = calculate(grid, window, width, height, w.limit, false);
-        const std::int64_t plaindiffs = differences(grid, lattice, columns, rows, every);
-        const TTimes runs = calculate(grid, window, width, height, w.limit, true);
-        const std::int64_t runsdiffs = differences(grid, lattice, columns, rows, every);
+        std::vector<TTimes> brutes, plains, runss;
+        std::vector<TPointState> lattice;
+        std::int64_t plaindiffs = 0, runsdiffs = 0;
+        for (int turn = 0; turn < 3; ++turn) {
+            const TStopwatch watch;
+            lattice = mpfrbruteforce(window.x1.text(), window.y1.text(), placement.creal(columns * every).text(),
+                                     placement.cimag(rows * every).text(), columns, rows, w.limit, bits, 2);
+            brutes.push_back({watch.wall() * factor, watch.cpu() * factor});
+            plains.push_back(calculate(grid, window, width, height, w.limit, false));
+            plaindiffs = differences(grid, lattice, columns, rows, every);
+            runss.push_back(calculate(grid, window, width, height, w.limit, true));
+            runsdiffs = differences(grid, lattice, columns, rows, every);
+        }
+        const TTimes brute = median(brutes), plain = median(plains), runs = median(runss);
         std::printf("%-15s %6d %6ld | %9.2f %10.1f | %8.3f %8.0f | %8.3f %8.0f | %7.1f | %7.0f / %7.0f | %lld / %lld of %d\n",
                     w.name, w.limit, bits, brute.wall / factor, brute.wall, plain.wall, brute.wall / plain.wall,
                     runs.wall, brute.wall / runs.wall, plain.wall / runs.wall, brute.cpu / plain.cpu,
