@@ -14,8 +14,8 @@
 // std::int64_t perturbed...(TPerturbedState* p, std::int64_t passes): p in rdi,
 // passes in rsi. TPerturbedState: zr 0, zi 16, zz 32, s 48, escapeat 64 (long
 // doubles); m 80, n 88, nitmax 96, last 104, Z 112; dcr 120, dci 136 (split);
-// starts 152, runstarts 160, radii 168, runs 176. A split orbit point is 32
-// bytes (re, im, split), a split run 112 (A, B split, C, D, E doubles, each
+// starts 152, runstarts 160, radii 168, runs 176. A split orbit point is 64
+// bytes (re, im, then 2 re, 2 im, split), a split run 112 (A, B split, C, D, E doubles, each
 // re then im).
 // Registers: rax m, rdx n, rsi passes left, r8 Z, r9 starts, r10 radii, r11
 // runs; rcx, r12, r13, r14 scratch.
@@ -169,13 +169,11 @@
     // ---- one step: zz zr zi
     fstp st(0)
     mov r14, rax
-    shl r14, 5
+    shl r14, 6
     add r14, r8
-    split r14, 0
-    fadd st(0), st(0)
+    split r14, 32
     fadd st(0), st(1)          // ar zr zi
-    split r14, 16
-    fadd st(0), st(0)
+    split r14, 48
     fadd st(0), st(3)          // ai ar zr zi
     fld st(2)
     fmul st(0), st(2)          // zr ar, ai ar zr zi
@@ -199,7 +197,7 @@
 .L\@_check:
     // ---- escape and rebasing at the new m: zr zi
     mov r14, rax
-    shl r14, 5
+    shl r14, 6
     add r14, r8
     split r14, 0
     fadd st(0), st(1)          // fr zr zi
@@ -291,13 +289,11 @@
     cmp \n, [rdi + \at + 96]
     jge \limit
     mov rcx, \m
-    shl rcx, 5
+    shl rcx, 6
     add rcx, r8
-    split rcx, 0
-    fadd st(0), st(0)
+    split rcx, 32
     fadd st(0), st(1)          // ar zr zi, other
-    split rcx, 16
-    fadd st(0), st(0)
+    split rcx, 48
     fadd st(0), st(3)          // ai ar zr zi
     fld st(2)
     fmul st(0), st(2)          // zr ar, ai ar zr zi
@@ -306,19 +302,18 @@
     fsubp st(1), st(0)
     split rdi, \at + 120
     faddp st(1), st(0)         // nr ai ar zr zi
-    fxch st(1)
-    fmul st(0), st(3)          // zr ai, nr ar zr zi
-    fxch st(2)
-    fmul st(0), st(4)          // zi ar, nr, zr ai, zr zi
-    faddp st(2), st(0)         // nr (zr ai + zi ar) zr zi
+    fxch st(3)
+    fmulp st(1), st(0)         // zr ai, ar nr zi
+    fxch st(3)
+    fmulp st(1), st(0)         // zi ar, nr (zr ai)
+    faddp st(2), st(0)         // nr (zr ai + zi ar)
     fxch st(1)
     split rdi, \at + 136
-    faddp st(1), st(0)         // ni nr zr zi
-    fstp st(3)
-    fstp st(1)                 // zr zi, other
+    faddp st(1), st(0)
+    fxch st(1)                 // nr ni, other
     inc \m
     inc \n
-    add rcx, 32                // the orbit at the new m
+    add rcx, 64                // the orbit at the new m
     split rcx, 0
     fadd st(0), st(1)
     fmul st(0), st(0)          // fr^2, zr zi

@@ -99,7 +99,7 @@ struct TPerturbedState {
     const double* radii;
     const TSplitBlaStep* runs;
 };
-static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 && sizeof(TSplitOrbitPoint) == 32 &&
+static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 && sizeof(TSplitOrbitPoint) == 64 &&
                   sizeof(TSplitBlaStep) == 112 && offsetof(TPerturbedState, m) == 80 &&
                   offsetof(TPerturbedState, Z) == 112 && offsetof(TPerturbedState, dcr) == 120 &&
                   offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176,

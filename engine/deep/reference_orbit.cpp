@@ -51,13 +51,14 @@ bool TReferenceOrbit::compute(const TDeepReal& cre, const TDeepReal& cim, std::i
 void TReferenceOrbit::splitpoints()
 {
     const bool exact = std::all_of(points.begin(), points.end(), [](const TOrbitPoint& p) {
-        return TSplitReal::exact(p.re) && TSplitReal::exact(p.im);
+        return TSplitReal::exact(p.re) && TSplitReal::exact(p.im) && TSplitReal::exact(2 * p.re) &&
+               TSplitReal::exact(2 * p.im);
     });
     if (!exact)
         return;
     split.reserve(points.size());
     for (const TOrbitPoint& p : points)
-        split.push_back({TSplitReal(p.re), TSplitReal(p.im)});
+        split.push_back({TSplitReal(p.re), TSplitReal(p.im), TSplitReal(2 * p.re), TSplitReal(2 * p.im)});
 }
 
 std::uint64_t TReferenceOrbit::bytes(std::int32_t nitmax)

@@ -14,10 +14,13 @@ struct TOrbitPoint {
     long double im;
 };
 
-// The same point as the kernels read it fastest (engine/deep/split_real.h).
+// The same point as the kernels read it fastest (engine/deep/split_real.h),
+// and twice it (exactly so), which a step adds to z.
 struct TSplitOrbitPoint {
     TSplitReal re;
     TSplitReal im;
+    TSplitReal twicere;
+    TSplitReal twiceim;
 };
 
 // The orbit Z_0 = 0, Z_{n+1} = Z_n^2 + C of a reference point C, iterated in
