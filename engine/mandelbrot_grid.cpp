@@ -168,7 +168,7 @@ bool TMandelBrotM::iterate(std::int32_t n)
                     reference->compute(deep->referencereal(), deep->referenceimag(), n,
                                        deep->placement().precision(), cancel);
                     if (tableruns)
-                        table = std::make_shared<const TBlaTable>(*reference, deep->dcmax());
+                        table = std::make_shared<const TBlaTable>(*reference, deep->dcmax(), cpucount + 1);
                     referenceready = true;
                 });
             },

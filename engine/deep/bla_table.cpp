@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -233,7 +234,7 @@ TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels)
 
 } // namespace
 
-TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax)
+TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax, int threads)
 {
     const TOrbitPoint* Z = orbit.data();
     // Level by level, as they are merged.
@@ -243,14 +244,23 @@ TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax)
     for (std::int64_t m = 1; m < orbit.last(); ++m)
         singles.push_back(singlestep(Z[m], Z[m + 1], dcmax));
     for (const std::vector<TRun>* below = &singles;;) {
-        std::vector<TRun> next;
-        bool valid = false;
-        for (std::size_t j = 0; j + 1 < below->size(); j += 2) {
-            next.push_back(merged((*below)[j], (*below)[j + 1], dcmax));
-            valid = valid || next.back().radius > 0;
-        }
+        std::vector<TRun> next(below->size() / 2);
+        // Neighbours j and j + 1 of the level below make run j / 2 of this one:
+        // each thread merges a range of them.
+        const auto merge = [&](std::size_t from, std::size_t to) {
+            for (std::size_t j = from; j < to; ++j)
+                next[j] = merged((*below)[2 * j], (*below)[2 * j + 1], dcmax);
+        };
+        const std::size_t parts = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+                                                          std::max<std::size_t>(next.size() / 1024, 1));
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < parts; ++t)
+            helpers.emplace_back(merge, next.size() * t / parts, next.size() * (t + 1) / parts);
+        merge(0, next.size() / parts);
+        for (std::thread& helper : helpers)
+            helper.join();
         // Above a level where no run is valid, none is (radii only shrink).
-        if (!valid)
+        if (std::none_of(next.begin(), next.end(), [](const TRun& run) { return run.radius > 0; }))
             break;
         built.push_back(std::move(next));
         below = &built.back();

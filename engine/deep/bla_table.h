@@ -95,7 +95,9 @@ public:
     static constexpr long double rounding = 0x1p-53L;
 
     TBlaTable() = default;
-    TBlaTable(const TReferenceOrbit& orbit, long double dcmax);
+    // Merges each level's runs on up to `threads` threads (the calling one
+    // among them); the table is the same for any count.
+    TBlaTable(const TReferenceOrbit& orbit, long double dcmax, int threads = 1);
 
     // The runs with split coefficients, or null when one of them does not
     // fit (coefficients beyond the double's range, deep below 1e-300); the

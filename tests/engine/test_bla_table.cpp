@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -136,6 +137,28 @@ TEST_P(BlaTable, RunsAreLongAtThePicturesScale)
     EXPECT_GE(longest, GetParam().longrun);
     std::printf("%d levels, longest run from the first 64 steps: %lld\n", table.levelcount(),
                 static_cast<long long>(longest));
+}
+
+// Built on several threads, the table holds the same runs.
+TEST_P(BlaTable, IsTheSameOnSeveralThreads)
+{
+    const TBlaTable threaded(orbit, GetParam().dcmax, 3);
+    ASSERT_EQ(threaded.levelcount(), table.levelcount());
+    std::int64_t compared = 0;
+    for (std::int64_t m = 1; m + 1 < orbit.last(); m += 2)
+        for (const long double zz : {0.0L, GetParam().dcmax * GetParam().dcmax, 1e-20L}) {
+            std::int64_t length = 0, again = 0;
+            TBlaStep run, same;
+            const bool found = table.longest(m, zz, std::int64_t{1} << 30, length, run);
+            ASSERT_EQ(threaded.longest(m, zz, std::int64_t{1} << 30, again, same), found) << m;
+            if (!found)
+                continue;
+            ++compared;
+            ASSERT_EQ(again, length) << m;
+            ASSERT_EQ(std::memcmp(&run.ar, &same.ar, 10), 0) << m;
+            ASSERT_EQ(std::memcmp(&run.ei, &same.ei, 10), 0) << m;
+        }
+    EXPECT_GT(compared, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orbits, BlaTable, testing::ValuesIn(orbitcases),
