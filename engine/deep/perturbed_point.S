@@ -182,16 +182,15 @@
     fsubp st(1), st(0)
     split rdi, 120
     faddp st(1), st(0)         // nr ai ar zr zi
-    fxch st(1)
-    fmul st(0), st(3)          // zr ai, nr ar zr zi
-    fxch st(2)
-    fmul st(0), st(4)          // zi ar, nr, zr ai, zr zi
-    faddp st(2), st(0)         // nr (zr ai + zi ar) zr zi
+    fxch st(3)
+    fmulp st(1), st(0)         // zr ai, ar nr zi
+    fxch st(3)
+    fmulp st(1), st(0)         // zi ar, nr (zr ai)
+    faddp st(2), st(0)         // nr (zr ai + zi ar)
     fxch st(1)
     split rdi, 136
-    faddp st(1), st(0)         // ni nr zr zi
-    fstp st(3)                 // nr zr ni
-    fstp st(1)                 // zr zi
+    faddp st(1), st(0)
+    fxch st(1)                 // zr zi
     inc rax
     inc rdx
 .L\@_check:
@@ -200,14 +199,12 @@
     shl r14, 6
     add r14, r8
     split r14, 0
-    fadd st(0), st(1)          // fr zr zi
+    fadd st(0), st(1)
+    fmul st(0), st(0)          // fr^2, zr zi
     split r14, 16
-    fadd st(0), st(3)          // fi fr zr zi
-    fld st(1)
+    fadd st(0), st(3)
     fmul st(0), st(0)
-    fld st(1)
-    fmul st(0), st(0)          // fi^2, fr^2, fi fr zr zi
-    faddp st(1), st(0)         // s fi fr zr zi
+    faddp st(1), st(0)         // s zr zi
     fld dword ptr [rip + .Lfour]
     fcomip st(0), st(1)        // 4 < s (unordered sets parity)
     jae .L\@_inside
@@ -216,32 +213,31 @@
     fcomip st(0), st(1)        // escapelimit <= s
     jbe .L\@_escaped
 .L\@_inside:
+    fld st(1)
+    fmul st(0), st(0)
     fld st(3)
     fmul st(0), st(0)
-    fld st(5)
-    fmul st(0), st(0)          // zi^2, zr^2, s fi fr zr zi
-    faddp st(1), st(0)         // zz s fi fr zr zi
+    faddp st(1), st(0)         // zz s zr zi
     fcomi st(0), st(1)         // s < zz (unordered: no)
     ja .L\@_rebase
     cmp rax, [rdi + 104]
     je .L\@_rebase
-    fstp st(1)
-    fstp st(1)
     fstp st(1)                 // zz zr zi
     jmp .L\@_loop
-.L\@_rebase:
-    fstp st(0)                 // s fi fr zr zi
+.L\@_rebase:                   // z = f, formed again by the same additions, zz = s
+    fstp st(0)                 // s zr zi
     fxch st(1)
-    fstp st(4)                 // s fr zr fi
+    split r14, 0
+    faddp st(1), st(0)         // fr s zi
     fxch st(2)
-    fstp st(0)                 // fr s fi
+    split r14, 16
+    faddp st(1), st(0)         // fi s fr
+    fxch st(2)
     fxch st(1)                 // s fr fi: zz zr zi again
     xor eax, eax
     jmp .L\@_loop
-.L\@_escaped:                  // s fi fr zr zi
+.L\@_escaped:                  // s zr zi
     fstp tbyte ptr [rdi + 48]
-    fstp st(0)
-    fstp st(0)
     fstp tbyte ptr [rdi + 0]
     fstp tbyte ptr [rdi + 16]
     mov [rdi + 80], rax
