@@ -31,6 +31,53 @@
     fadd qword ptr [\base + \offset + 8]
     .endm
 
+    // One step z <- (z (2 Z_m + z)) + dc of the point whose zr zi are on top
+    // (four more registers taken at most), the orbit's point at m at address
+    // `point`, the point's state at rdi + at.
+    .macro exactstep point, at
+    split \point, 32
+    fadd st(0), st(1)          // ar zr zi
+    split \point, 48
+    fadd st(0), st(3)          // ai ar zr zi
+    fld st(2)
+    fmul st(0), st(2)          // zr ar, ai ar zr zi
+    fld st(4)
+    fmul st(0), st(2)          // zi ai, zr ar, ai ar zr zi
+    fsubp st(1), st(0)
+    split rdi, \at + 120
+    faddp st(1), st(0)         // nr ai ar zr zi
+    fxch st(3)
+    fmulp st(1), st(0)         // zr ai, ar nr zi
+    fxch st(3)
+    fmulp st(1), st(0)         // zi ar, nr (zr ai)
+    faddp st(2), st(0)         // nr (zr ai + zi ar)
+    fxch st(1)
+    split rdi, \at + 136
+    faddp st(1), st(0)
+    fxch st(1)                 // zr zi
+    .endm
+
+    // Pushes s = |Z_m + z|^2 (z on top, the orbit's point at m at address
+    // `point`) and jumps to `escaped` if s passes the escape test: s > 4 and
+    // s >= escapelimit (the state's, at rdi + at + 64).
+    .macro escapetest point, at, escaped
+    split \point, 0
+    fadd st(0), st(1)
+    fmul st(0), st(0)          // fr^2, zr zi
+    split \point, 16
+    fadd st(0), st(3)
+    fmul st(0), st(0)
+    faddp st(1), st(0)         // s zr zi
+    fld dword ptr [rip + .Lfour]
+    fcomip st(0), st(1)        // 4 < s (unordered sets parity)
+    jae .L\@_inside
+    jp .L\@_inside
+    fld tbyte ptr [rdi + \at + 64]
+    fcomip st(0), st(1)        // escapelimit <= s
+    jbe \escaped
+.L\@_inside:
+    .endm
+
     .macro perturbedkernel name, runs
     .globl \name
     .type \name, @function
@@ -171,26 +218,7 @@
     mov r14, rax
     shl r14, 6
     add r14, r8
-    split r14, 32
-    fadd st(0), st(1)          // ar zr zi
-    split r14, 48
-    fadd st(0), st(3)          // ai ar zr zi
-    fld st(2)
-    fmul st(0), st(2)          // zr ar, ai ar zr zi
-    fld st(4)
-    fmul st(0), st(2)          // zi ai, zr ar, ai ar zr zi
-    fsubp st(1), st(0)
-    split rdi, 120
-    faddp st(1), st(0)         // nr ai ar zr zi
-    fxch st(3)
-    fmulp st(1), st(0)         // zr ai, ar nr zi
-    fxch st(3)
-    fmulp st(1), st(0)         // zi ar, nr (zr ai)
-    faddp st(2), st(0)         // nr (zr ai + zi ar)
-    fxch st(1)
-    split rdi, 136
-    faddp st(1), st(0)
-    fxch st(1)                 // zr zi
+    exactstep r14, 0
     inc rax
     inc rdx
 .L\@_check:
@@ -198,21 +226,7 @@
     mov r14, rax
     shl r14, 6
     add r14, r8
-    split r14, 0
-    fadd st(0), st(1)
-    fmul st(0), st(0)          // fr^2, zr zi
-    split r14, 16
-    fadd st(0), st(3)
-    fmul st(0), st(0)
-    faddp st(1), st(0)         // s zr zi
-    fld dword ptr [rip + .Lfour]
-    fcomip st(0), st(1)        // 4 < s (unordered sets parity)
-    jae .L\@_inside
-    jp .L\@_inside
-    fld tbyte ptr [rdi + 64]
-    fcomip st(0), st(1)        // escapelimit <= s
-    jbe .L\@_escaped
-.L\@_inside:
+    escapetest r14, 0, .L\@_escaped
     fld st(1)
     fmul st(0), st(0)
     fld st(3)
@@ -287,44 +301,11 @@
     mov rcx, \m
     shl rcx, 6
     add rcx, r8
-    split rcx, 32
-    fadd st(0), st(1)          // ar zr zi, other
-    split rcx, 48
-    fadd st(0), st(3)          // ai ar zr zi
-    fld st(2)
-    fmul st(0), st(2)          // zr ar, ai ar zr zi
-    fld st(4)
-    fmul st(0), st(2)          // zi ai, zr ar, ai ar zr zi, other: all eight
-    fsubp st(1), st(0)
-    split rdi, \at + 120
-    faddp st(1), st(0)         // nr ai ar zr zi
-    fxch st(3)
-    fmulp st(1), st(0)         // zr ai, ar nr zi
-    fxch st(3)
-    fmulp st(1), st(0)         // zi ar, nr (zr ai)
-    faddp st(2), st(0)         // nr (zr ai + zi ar)
-    fxch st(1)
-    split rdi, \at + 136
-    faddp st(1), st(0)
-    fxch st(1)                 // nr ni, other
+    exactstep rcx, \at          // with the other's zr zi below: all eight at most
     inc \m
     inc \n
     add rcx, 64                // the orbit at the new m
-    split rcx, 0
-    fadd st(0), st(1)
-    fmul st(0), st(0)          // fr^2, zr zi
-    split rcx, 16
-    fadd st(0), st(3)
-    fmul st(0), st(0)
-    faddp st(1), st(0)         // s zr zi
-    fld dword ptr [rip + .Lfour]
-    fcomip st(0), st(1)        // 4 < s (unordered sets parity)
-    jae .L\@_inside
-    jp .L\@_inside
-    fld tbyte ptr [rdi + \at + 64]
-    fcomip st(0), st(1)        // escapelimit <= s
-    jbe \escaped
-.L\@_inside:
+    escapetest rcx, \at, \escaped
     fld st(1)
     fmul st(0), st(0)
     fld st(3)
