@@ -8,6 +8,8 @@
 //   otherwise one step z = (z (2 Z_m + z)) + dc;
 //   then, at the new m: f = Z_m + z, s = |f|^2; s > 4 and s >= escapelimit:
 //   escaped; zz = |z|^2; s < zz or m = last: rebase (z = f, zz = s, m = 0).
+//   After a run, which never ends in an escape or a rebasing, only zz and
+//   m = last.
 // Every value read from the orbit, the table or dc is a split pair (hi, lo),
 // loaded as hi and added lo: the long double it stands for.
 //
@@ -210,7 +212,16 @@
     fstp st(1)                 // zr zi
     add rax, r12
     add rdx, r12
-    jmp .L\@_check
+    // A run never ends in an escape or a rebasing: only the orbit's end is
+    // looked at, and |z|^2 formed for the next lookup.
+    cmp rax, [rdi + 104]
+    je .L\@_check
+    fld st(0)
+    fmul st(0), st(0)
+    fld st(2)
+    fmul st(0), st(0)
+    faddp st(1), st(0)         // zz zr zi
+    jmp .L\@_loop
 .endif
 .L\@_step:
     // ---- one step: zz zr zi

@@ -50,6 +50,16 @@ bool perturbedpoint(const Point* Z, std::int64_t last, const Levels* levels, lon
         }();
         if (run) {
             run->apply(zr, zi, dcr, dci);
+            m += length;
+            n += length;
+            // A run never ends in an escape or a rebasing (its last step's
+            // radius keeps the point's value within 2 and farther from 0 than
+            // z: engine/deep/deep_zoom.md 4), so only the orbit's end is left
+            // to look at.
+            if (m != last) {
+                zz = zr * zr + zi * zi;
+                continue;
+            }
         } else {
             // z (2 Z + z) + dc
             const long double ar = 2 * static_cast<long double>(Z[m].re) + zr;
@@ -57,9 +67,9 @@ bool perturbedpoint(const Point* Z, std::int64_t last, const Levels* levels, lon
             const long double nr = (zr * ar - zi * ai) + dcr;
             zi = (zr * ai + zi * ar) + dci;
             zr = nr;
+            m += length;
+            n += length;
         }
-        m += length;
-        n += length;
         const long double fr = static_cast<long double>(Z[m].re) + zr;
         const long double fi = static_cast<long double>(Z[m].im) + zi;
         const long double s = fr * fr + fi * fi;
