@@ -35,9 +35,10 @@ bool columnof(const Point* Z, std::int64_t last, const TBlaTable* table, long do
 // it alone; points whose dci does not split go through the C++ kernel.
 class TPairedColumn {
 public:
-    TPairedColumn(const TSplitOrbitPoint* Z, std::int64_t last, long double dcr, const long double* dci,
-                  std::int32_t count, std::int32_t nitmax, TPointState* out, const TCancelFlag* cancel)
-        : Z(Z), last(last), dcr(dcr), dci(dci), count(count), nitmax(nitmax), out(out), cancel(cancel)
+    TPairedColumn(const TSplitOrbitPoint* Z, const double* quiet, std::int64_t last, long double dcr,
+                  const long double* dci, std::int32_t count, std::int32_t nitmax, TPointState* out,
+                  const TCancelFlag* cancel)
+        : Z(Z), quiet(quiet), last(last), dcr(dcr), dci(dci), count(count), nitmax(nitmax), out(out), cancel(cancel)
     {
     }
 
@@ -75,7 +76,7 @@ private:
             if (cancel && cancel->requested())
                 return false;
             if (TSplitReal::exact(dci[next])) {
-                pair[slot] = perturbedstart(Z, last, nullptr, dcr, dci[next], nitmax);
+                pair[slot] = perturbedstart(Z, quiet, last, nullptr, dcr, dci[next], nitmax);
                 at = next++;
                 return true;
             }
@@ -87,6 +88,7 @@ private:
     }
 
     const TSplitOrbitPoint* Z;
+    const double* quiet;
     std::int64_t last;
     long double dcr;
     const long double* dci;
@@ -99,15 +101,15 @@ private:
 
 // By runs through the assembly kernels, the orbit, the table and dcr split;
 // points whose dci does not split go through the C++ kernel.
-bool runscolumn(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels, long double dcr,
-                const long double* dci, std::int32_t count, std::int32_t nitmax, TPointState* out,
+bool runscolumn(const TSplitOrbitPoint* Z, const double* quiet, std::int64_t last, const TSplitBlaLevels* levels,
+                long double dcr, const long double* dci, std::int32_t count, std::int32_t nitmax, TPointState* out,
                 const TCancelFlag* cancel)
 {
     for (std::int32_t k = 0; k < count; ++k) {
         if (cancel && cancel->requested())
             return false;
         const bool ended = TSplitReal::exact(dci[k])
-                               ? perturbedsplitpoint(Z, last, levels, dcr, dci[k], nitmax, out[k], cancel)
+                               ? perturbedsplitpoint(Z, quiet, last, levels, dcr, dci[k], nitmax, out[k], cancel)
                                : perturbedpoint(Z, last, levels, dcr, dci[k], nitmax, out[k], cancel);
         if (!ended)
             return false;
@@ -125,9 +127,10 @@ bool perturbedcolumn(const TReferenceOrbit& orbit, const TBlaTable* table, long 
         return false;
     const TSplitOrbitPoint* split = orbit.splitdata();
     if (split && TSplitReal::exact(dcr) && !table)
-        return TPairedColumn(split, orbit.last(), dcr, dci, count, nitmax, out, cancel).run();
+        return TPairedColumn(split, orbit.quietdata(), orbit.last(), dcr, dci, count, nitmax, out, cancel).run();
     if (split && TSplitReal::exact(dcr) && table->split())
-        return runscolumn(split, orbit.last(), table->split(), dcr, dci, count, nitmax, out, cancel);
+        return runscolumn(split, orbit.quietdata(), orbit.last(), table->split(), dcr, dci, count, nitmax, out,
+                          cancel);
     if (split)
         return columnof(split, orbit.last(), table, dcr, dci, count, nitmax, out, cancel);
     return columnof(orbit.data(), orbit.last(), table, dcr, dci, count, nitmax, out, cancel);

@@ -9,14 +9,15 @@
 //   then, at the new m: f = Z_m + z, s = |f|^2; s > 4 and s >= escapelimit:
 //   escaped; zz = |z|^2; s < zz or m = last: rebase (z = f, zz = s, m = 0).
 //   After a run, which never ends in an escape or a rebasing, only zz and
-//   m = last.
+//   m = last; after a step, zz first: below the orbit's quiet bound at m
+//   (reference_orbit.h) neither test would pass, and only m = last is left.
 // Every value read from the orbit, the table or dc is a split pair (hi, lo),
 // loaded as hi and added lo: the long double it stands for.
 //
 // std::int64_t perturbed...(TPerturbedState* p, std::int64_t passes): p in rdi,
 // passes in rsi. TPerturbedState: zr 0, zi 16, zz 32, s 48, escapeat 64 (long
 // doubles); m 80, n 88, nitmax 96, last 104, Z 112; dcr 120, dci 136 (split);
-// starts 152, runstarts 160, radii 168, runs 176. A split orbit point is 64
+// starts 152, runstarts 160, radii 168, runs 176, quiet 184. A split orbit point is 64
 // bytes (re, im, then 2 re, 2 im, split), a split run 112 (A, B split, C, D, E doubles, each
 // re then im).
 // Registers: rax m, rdx n, rsi passes left, r8 Z, r9 starts, r10 radii, r11
@@ -232,6 +233,20 @@
     exactstep r14, 0
     inc rax
     inc rdx
+    // |z|^2 below the orbit's quiet bound at the new m: no escape, no rebasing.
+    fld st(0)
+    fmul st(0), st(0)
+    fld st(2)
+    fmul st(0), st(0)
+    faddp st(1), st(0)         // zz zr zi
+    mov r14, [rdi + 184]
+    fld qword ptr [r14 + rax*8]
+    fcomip st(0), st(1)        // quiet > zz (unordered: look)
+    jbe .L\@_look
+    cmp rax, [rdi + 104]
+    jne .L\@_loop
+.L\@_look:
+    fstp st(0)                 // zr zi
 .L\@_check:
     // ---- escape and rebasing at the new m: zr zi
     mov r14, rax
@@ -316,6 +331,19 @@
     inc \m
     inc \n
     add rcx, 64                // the orbit at the new m
+    fld st(0)
+    fmul st(0), st(0)
+    fld st(2)
+    fmul st(0), st(0)
+    faddp st(1), st(0)         // zz zr zi, other
+    mov r9, [rdi + \at + 184]
+    fld qword ptr [r9 + \m*8]
+    fcomip st(0), st(1)        // quiet > zz: no escape, no rebasing (unordered: look)
+    fstp st(0)
+    jbe .L\@_look
+    cmp \m, [rdi + \at + 104]
+    jne .L\@_done
+.L\@_look:
     escapetest rcx, \at, \escaped
     fld st(1)
     fmul st(0), st(0)

@@ -108,11 +108,15 @@ struct TPerturbedState {
     std::int64_t runstarts;
     const double* radii;
     const TSplitBlaStep* runs;
+    // The orbit's quietdata(): after a step to m with |z|^2 below quiet[m]
+    // the escape and rebasing tests are not needed (they would not pass).
+    const double* quiet;
 };
-static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 && sizeof(TSplitOrbitPoint) == 64 &&
-                  sizeof(TSplitBlaStep) == 112 && offsetof(TPerturbedState, m) == 80 &&
+static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
+                  sizeof(TSplitOrbitPoint) == 64 && sizeof(TSplitBlaStep) == 112 && offsetof(TPerturbedState, m) == 80 &&
                   offsetof(TPerturbedState, Z) == 112 && offsetof(TPerturbedState, dcr) == 120 &&
-                  offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176,
+                  offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176 &&
+                  offsetof(TPerturbedState, quiet) == 184,
               "the assembly kernels read these offsets");
 
 // What a call of the assembly kernels ended with.
@@ -131,12 +135,27 @@ extern "C" std::int64_t perturbedruns(TPerturbedState* p, std::int64_t passes);
 extern "C" std::int64_t perturbedpair(TPerturbedState p[2], std::int64_t rounds);
 
 // A point at its start, for the split forms (levels may be null).
-inline TPerturbedState perturbedstart(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels,
-                                      long double dcr, long double dci, std::int32_t nitmax)
+inline TPerturbedState perturbedstart(const TSplitOrbitPoint* Z, const double* quiet, std::int64_t last,
+                                      const TSplitBlaLevels* levels, long double dcr, long double dci,
+                                      std::int32_t nitmax)
 {
-    return {0, 0, 0, 0, escapelimit, 0, 0, nitmax, last, Z, TSplitReal(dcr), TSplitReal(dci),
-            levels ? levels->starts.data() : nullptr, levels ? static_cast<std::int64_t>(levels->starts.size()) - 1 : 0,
-            levels ? levels->radii.data() : nullptr, levels ? levels->runs.data() : nullptr};
+    return {0,
+            0,
+            0,
+            0,
+            escapelimit,
+            0,
+            0,
+            nitmax,
+            last,
+            Z,
+            TSplitReal(dcr),
+            TSplitReal(dci),
+            levels ? levels->starts.data() : nullptr,
+            levels ? static_cast<std::int64_t>(levels->starts.size()) - 1 : 0,
+            levels ? levels->radii.data() : nullptr,
+            levels ? levels->runs.data() : nullptr,
+            quiet};
 }
 
 // A kernel's end as the grid keeps it.
@@ -167,10 +186,10 @@ inline bool perturbedfinish(TPerturbedState& p, TPointState& out, const TCancelF
 
 // perturbedpoint for the split forms (levels may be null), through the
 // assembly kernels.
-inline bool perturbedsplitpoint(const TSplitOrbitPoint* Z, std::int64_t last, const TSplitBlaLevels* levels,
-                                long double dcr, long double dci, std::int32_t nitmax, TPointState& out,
-                                const TCancelFlag* cancel)
+inline bool perturbedsplitpoint(const TSplitOrbitPoint* Z, const double* quiet, std::int64_t last,
+                                const TSplitBlaLevels* levels, long double dcr, long double dci, std::int32_t nitmax,
+                                TPointState& out, const TCancelFlag* cancel)
 {
-    TPerturbedState p = perturbedstart(Z, last, levels, dcr, dci, nitmax);
+    TPerturbedState p = perturbedstart(Z, quiet, last, levels, dcr, dci, nitmax);
     return perturbedfinish(p, out, cancel);
 }

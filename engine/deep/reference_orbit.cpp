@@ -10,6 +10,7 @@ bool TReferenceOrbit::compute(const TDeepReal& cre, const TDeepReal& cim, std::i
 {
     points.clear();
     split.clear();
+    quiet.clear();
     escapes = false;
     points.reserve(static_cast<std::size_t>(std::max(nitmax, 0)) + 1);
     points.push_back({0, 0});
@@ -48,6 +49,26 @@ bool TReferenceOrbit::compute(const TDeepReal& cre, const TDeepReal& cim, std::i
     return complete;
 }
 
+namespace {
+
+// |z| <= r (1 - 2^-10) with r = min(|Z| / 2, 2 - |Z|) gives |Z + z| <= |Z| + |z|
+// below 2 and |Z + z| >= |Z| - |z| at least (1 + 2^-9) |z|: margins far above
+// the rounding of the squared moduli the kernels compare (a few units of
+// 2^-64), as long as 2 - |Z| is not itself that small.
+double quietbound(const TOrbitPoint& p)
+{
+    const long double modulus = std::sqrt(p.re * p.re + p.im * p.im);
+    const long double r = std::min(modulus / 2, 2 - modulus) * (1 - 0x1p-10L);
+    if (!(r > 0x1p-40L))
+        return 0;
+    double q = static_cast<double>(r * r);
+    if (q > r * r)
+        q = std::nextafter(q, 0.0);
+    return q;
+}
+
+} // namespace
+
 void TReferenceOrbit::splitpoints()
 {
     const bool exact = std::all_of(points.begin(), points.end(), [](const TOrbitPoint& p) {
@@ -57,11 +78,15 @@ void TReferenceOrbit::splitpoints()
     if (!exact)
         return;
     split.reserve(points.size());
-    for (const TOrbitPoint& p : points)
+    quiet.reserve(points.size());
+    for (const TOrbitPoint& p : points) {
         split.push_back({TSplitReal(p.re), TSplitReal(p.im), TSplitReal(2 * p.re), TSplitReal(2 * p.im)});
+        quiet.push_back(quietbound(p));
+    }
 }
 
 std::uint64_t TReferenceOrbit::bytes(std::int32_t nitmax)
 {
-    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) * (sizeof(TOrbitPoint) + sizeof(TSplitOrbitPoint));
+    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) *
+           (sizeof(TOrbitPoint) + sizeof(TSplitOrbitPoint) + sizeof(double));
 }

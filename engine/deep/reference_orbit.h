@@ -39,6 +39,11 @@ public:
     // The same points split into doubles, or null when one of them does not
     // split exactly (a value below about 1e-304 beside a nucleus).
     const TSplitOrbitPoint* splitdata() const { return split.empty() ? nullptr : split.data(); }
+    // Beside the split points: for each m, a bound q_m such that a difference z
+    // with |z|^2 < q_m leaves the value Z_m + z nearer 0 than 2 and farther
+    // from 0 than z, with room for the rounding of both moduli: a step ending
+    // there neither escapes nor rebases. 0 where nothing is promised.
+    const double* quietdata() const { return quiet.empty() ? nullptr : quiet.data(); }
     // True when the reference itself escaped (at step last()).
     bool escaped() const { return escapes; }
     // Bytes an orbit of up to nitmax steps takes.
@@ -50,5 +55,6 @@ private:
 
     std::vector<TOrbitPoint> points;
     std::vector<TSplitOrbitPoint> split;
+    std::vector<double> quiet;
     bool escapes = false;
 };

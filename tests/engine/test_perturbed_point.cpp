@@ -75,7 +75,8 @@ TEST_P(PerturbedKernels, GiveTheCppKernelsResultsBitForBit)
                          : perturbedpoint(Z, orbit.last(), static_cast<const void*>(nullptr), dcr, dci[k], c.limit,
                                           want, nullptr);
                 ASSERT_TRUE(ended);
-                ASSERT_TRUE(perturbedsplitpoint(Z, orbit.last(), levels, dcr, dci[k], c.limit, got, nullptr));
+                ASSERT_TRUE(perturbedsplitpoint(Z, orbit.quietdata(), orbit.last(), levels, dcr, dci[k], c.limit, got,
+                                                nullptr));
                 for (const TPointState& result : {got, column[static_cast<std::size_t>(k)]})
                     ASSERT_TRUE(same(result, want))
                         << (runs ? "runs" : "steps") << " at " << i << "," << k << ": nit " << result.nit() << " vs "
@@ -98,6 +99,33 @@ TEST_P(PerturbedKernels, GiveTheCppKernelsResultsBitForBit)
 INSTANTIATE_TEST_SUITE_P(Orbits, PerturbedKernels, testing::ValuesIn(kernelcases),
                          [](const testing::TestParamInfo<TKernelCase>& info) { return std::string(info.param.name); });
 
+// Where the orbit's quiet bound promises it, a point whose difference is just
+// inside it is nearer 0 than the escape test and farther from 0 than its
+// difference: a step ending there neither escapes nor rebases.
+TEST_P(PerturbedKernels, QuietBoundsHold)
+{
+    const TKernelCase& c = GetParam();
+    TReferenceOrbit orbit;
+    ASSERT_TRUE(orbit.compute(*TDeepReal::parse(c.re, 200), *TDeepReal::parse(c.im, 200), c.limit, 200));
+    const double* quiet = orbit.quietdata();
+    ASSERT_NE(quiet, nullptr);
+    std::int64_t promised = 0;
+    for (std::int64_t m = 0; m <= orbit.last(); ++m) {
+        if (quiet[m] == 0)
+            continue;
+        ++promised;
+        const long double r = std::sqrt(static_cast<long double>(quiet[m])) * (1 - 0x1p-40L);
+        for (int k = 0; k < 8; ++k) {
+            const long double zr = r * std::cos(k * 0.785398L), zi = r * std::sin(k * 0.785398L);
+            const long double fr = orbit.data()[m].re + zr, fi = orbit.data()[m].im + zi;
+            const long double s = fr * fr + fi * fi, zz = zr * zr + zi * zi;
+            ASSERT_LT(s, 4) << m;
+            ASSERT_GE(s, zz) << m;
+        }
+    }
+    EXPECT_GT(promised * 2, orbit.last()) << "the bound promises little";
+}
+
 // A raised cancel flag ends a point that would take many passes: the kernels
 // look at it every cancelcheckinterval passes.
 TEST(PerturbedKernels, EndWhenCancelled)
@@ -107,9 +135,11 @@ TEST(PerturbedKernels, EndWhenCancelled)
     TCancelFlag cancel;
     cancel.request();
     TPointState out;
-    EXPECT_FALSE(perturbedsplitpoint(orbit.splitdata(), orbit.last(), nullptr, 1e-20L, 1e-20L, 100000, out, &cancel));
+    EXPECT_FALSE(perturbedsplitpoint(orbit.splitdata(), orbit.quietdata(), orbit.last(), nullptr, 1e-20L, 1e-20L,
+                                     100000, out, &cancel));
     cancel.clear();
-    EXPECT_TRUE(perturbedsplitpoint(orbit.splitdata(), orbit.last(), nullptr, 1e-20L, 1e-20L, 100000, out, &cancel));
+    EXPECT_TRUE(perturbedsplitpoint(orbit.splitdata(), orbit.quietdata(), orbit.last(), nullptr, 1e-20L, 1e-20L,
+                                    100000, out, &cancel));
     EXPECT_FALSE(out.divergating());
     EXPECT_EQ(out.nit(), 100000);
 }
