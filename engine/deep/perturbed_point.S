@@ -111,6 +111,9 @@
     cmp rcx, [rdi + 160]
     jae .L\@_step
     mov r12, [r9 + rcx*8]      // first run from m
+    fld qword ptr [r10 + r12*8]
+    fcomip st(0), st(1)        // the shortest run's radius^2 > zz (unordered: no)
+    jbe .L\@_step             // if it does not hold, none does
     mov r13, [r9 + rcx*8 + 8]
     sub r13, r12               // runs from m
     mov r14, [rdi + 96]
@@ -118,19 +121,19 @@
     bsr r14, r14               // runs of 2^(l+1) steps fit for l < log2(steps left)
     cmp r13, r14
     cmova r13, r14
-    xor ecx, ecx               // valid runs: the shortest ones
+    test r13, r13
+    jz .L\@_step
+    lea r14, [r10 + r12*8]
+    mov ecx, 1                 // valid runs: the shortest ones
 .L\@_climb:
     cmp rcx, r13
     jae .L\@_climbed
-    lea r14, [r12 + rcx]
-    fld qword ptr [r10 + r14*8]
+    fld qword ptr [r14 + rcx*8]
     fcomip st(0), st(1)        // radius^2 > zz (unordered: no)
     jbe .L\@_climbed
     inc rcx
     jmp .L\@_climb
 .L\@_climbed:
-    test rcx, rcx
-    jz .L\@_step
     lea r14, [r12 + rcx - 1]
     imul r14, r14, 112
     add r14, r11               // the run
