@@ -33,8 +33,9 @@ const TDeepBenchWindow windows[] = {
     // A minibrot of period 4180 with its surroundings in the seahorse valley.
     {"seahorse 1e-22", "-0.743644185232040744326775041918766059030158618",
      "0.131826726790610997830480137771386668768728203", "1e-22", 50000},
-    // Beside the Misiurewicz point i, 1e-30, 1e-400 and 1e-1000 wide.
+    // Beside the Misiurewicz point i, 1e-30, 1e-100, 1e-400 and 1e-1000 wide.
     {"near i 1e-30", "1.3e-31", "1", "1e-30", 5000},
+    {"near i 1e-100", "1.3e-101", "1", "1e-100", 5000},
     {"near i 1e-400", "1.3e-401", "1", "1e-400", 5000},
     {"near i 1e-1000", "1.3e-1001", "1", "1e-1000", 5000},
 };
