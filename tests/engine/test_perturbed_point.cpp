@@ -37,7 +37,16 @@ const TKernelCase kernelcases[] = {
     {"near_misiurewicz_i", "1.3e-31", "1", 5000, 5e-31L},
 };
 
-class PerturbedKernels : public testing::TestWithParam<TKernelCase> {};
+class PerturbedKernels : public testing::TestWithParam<TKernelCase> {
+protected:
+    void SetUp() override
+    {
+        const TKernelCase& c = GetParam();
+        ASSERT_TRUE(orbit.compute(*TDeepReal::parse(c.re, 200), *TDeepReal::parse(c.im, 200), c.limit, 200));
+    }
+
+    TReferenceOrbit orbit;
+};
 
 // The same nit, escape and modulus, to the last bit.
 bool same(const TPointState& a, const TPointState& b)
@@ -49,8 +58,6 @@ bool same(const TPointState& a, const TPointState& b)
 TEST_P(PerturbedKernels, GiveTheCppKernelsResultsBitForBit)
 {
     const TKernelCase& c = GetParam();
-    TReferenceOrbit orbit;
-    ASSERT_TRUE(orbit.compute(*TDeepReal::parse(c.re, 200), *TDeepReal::parse(c.im, 200), c.limit, 200));
     const TSplitOrbitPoint* Z = orbit.splitdata();
     ASSERT_NE(Z, nullptr);
     const TBlaTable table(orbit, c.dcmax * std::sqrt(2.0L));
@@ -104,9 +111,6 @@ INSTANTIATE_TEST_SUITE_P(Orbits, PerturbedKernels, testing::ValuesIn(kernelcases
 // difference: a step ending there neither escapes nor rebases.
 TEST_P(PerturbedKernels, QuietBoundsHold)
 {
-    const TKernelCase& c = GetParam();
-    TReferenceOrbit orbit;
-    ASSERT_TRUE(orbit.compute(*TDeepReal::parse(c.re, 200), *TDeepReal::parse(c.im, 200), c.limit, 200));
     const double* quiet = orbit.quietdata();
     ASSERT_NE(quiet, nullptr);
     std::int64_t promised = 0;
