@@ -93,8 +93,9 @@ bool perturbedpoint(const Point* Z, std::int64_t last, const Levels* levels, lon
 // for the split forms, where the orbit, the table and dc all split exactly:
 // z, |z|^2 and every temporary stay in the x87 registers, which the compiler's
 // code spills to memory (an 80-bit store and load each) inside a run. Every
-// operation is the C++ kernel's, on the same operands, in the same order: the
-// results are the same bits.
+// operation is the C++ kernel's, on the same operands, in the same order, and
+// the only ones left out are escape and rebasing tests that the orbit's quiet
+// bound shows could not pass: the results are the same bits.
 struct TPerturbedState {
     long double zr, zi, zz; // in and out
     long double s;          // out: the squared modulus at escape
@@ -113,9 +114,9 @@ struct TPerturbedState {
     const double* quiet;
 };
 static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
-                  sizeof(TSplitOrbitPoint) == 64 && sizeof(TSplitBlaStep) == 112 && offsetof(TPerturbedState, m) == 80 &&
-                  offsetof(TPerturbedState, Z) == 112 && offsetof(TPerturbedState, dcr) == 120 &&
-                  offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176 &&
+                  sizeof(TSplitOrbitPoint) == 64 && sizeof(TSplitBlaStep) == 112 &&
+                  offsetof(TPerturbedState, m) == 80 && offsetof(TPerturbedState, Z) == 112 &&
+                  offsetof(TPerturbedState, dcr) == 120 && offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176 &&
                   offsetof(TPerturbedState, quiet) == 184,
               "the assembly kernels read these offsets");
 
