@@ -116,8 +116,8 @@ struct TPerturbedState {
 static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
                   sizeof(TSplitOrbitPoint) == 64 && sizeof(TSplitBlaStep) == 112 &&
                   offsetof(TPerturbedState, m) == 80 && offsetof(TPerturbedState, Z) == 112 &&
-                  offsetof(TPerturbedState, dcr) == 120 && offsetof(TPerturbedState, starts) == 152 && offsetof(TPerturbedState, runs) == 176 &&
-                  offsetof(TPerturbedState, quiet) == 184,
+                  offsetof(TPerturbedState, dcr) == 120 && offsetof(TPerturbedState, starts) == 152 &&
+                  offsetof(TPerturbedState, runs) == 176 && offsetof(TPerturbedState, quiet) == 184,
               "the assembly kernels read these offsets");
 
 // What a call of the assembly kernels ended with.
