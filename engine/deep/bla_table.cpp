@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -199,17 +200,6 @@ bool splits(const TBlaStep& s)
            roundsrelatively(s.dr) && roundsrelatively(s.di) && roundsrelatively(s.er) && roundsrelatively(s.ei);
 }
 
-// A squared radius in the radii's type, never above its value: a run is never
-// taken beyond its radius.
-template <typename Radius>
-Radius roundeddown(long double r)
-{
-    Radius d = static_cast<Radius>(r);
-    if (d > r)
-        d = std::nextafter(d, Radius{0});
-    return d;
-}
-
 // Level-major runs regrouped by the step they start from, shortest first, in
 // the form Step with radii as Radius: from step 1 + 2j start the runs of
 // 2^(l+1) steps for every l with j a multiple of 2^l, while the level has one
@@ -225,7 +215,12 @@ TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels)
             if (at >= levels[l].size())
                 break;
             grouped.runs.push_back(convert<Step>(levels[l][at].step));
-            grouped.radii.push_back(roundeddown<Radius>(levels[l][at].radius * levels[l][at].radius));
+            // A squared radius never above its value: a run is never taken beyond its radius.
+            const long double squared = levels[l][at].radius * levels[l][at].radius;
+            if constexpr (std::is_same_v<Radius, double>)
+                grouped.radii.push_back(doubleatmost(squared));
+            else
+                grouped.radii.push_back(squared);
         }
         grouped.starts.push_back(grouped.runs.size());
     }
@@ -264,6 +259,7 @@ TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax, int thread
             break;
         built.push_back(std::move(next));
         below = &built.back();
+        // The single steps are not kept (one is taken exactly at less cost).
         singles = {};
     }
     levels = static_cast<std::int32_t>(built.size());

@@ -59,12 +59,7 @@ double quietbound(const TOrbitPoint& p)
 {
     const long double modulus = std::sqrt(p.re * p.re + p.im * p.im);
     const long double r = std::min(modulus / 2, 2 - modulus) * (1 - 0x1p-10L);
-    if (!(r > 0x1p-40L))
-        return 0;
-    double q = static_cast<double>(r * r);
-    if (q > r * r)
-        q = std::nextafter(q, 0.0);
-    return q;
+    return r > 0x1p-40L ? doubleatmost(r * r) : 0;
 }
 
 } // namespace

@@ -32,3 +32,13 @@ struct TSplitReal {
         return std::isfinite(split.hi) && static_cast<long double>(split) == x;
     }
 };
+
+// The largest double not above x: a bound that a kernel compares with, read
+// in one operation and never promising more than x.
+inline double doubleatmost(long double x)
+{
+    double d = static_cast<double>(x);
+    if (d > x)
+        d = std::nextafter(d, -HUGE_VAL);
+    return d;
+}
