@@ -1,4 +1,5 @@
-// perturbedsteps, perturbedruns - the passes of perturbedpoint in x87 assembly (engine/deep/perturbed_point.h).
+// perturbedsteps, perturbedruns, perturbedpair - the passes of perturbedpoint in x87 assembly
+// (engine/deep/perturbed_point.h).
 //
 // Between passes the x87 stack holds zz zr zi (zz = |z|^2 on top). A pass:
 //   runs only: at an odd m, the longest run from m valid for zz (its squared
@@ -17,9 +18,9 @@
 // std::int64_t perturbed...(TPerturbedState* p, std::int64_t passes): p in rdi,
 // passes in rsi. TPerturbedState: zr 0, zi 16, zz 32, s 48, escapeat 64 (long
 // doubles); m 80, n 88, nitmax 96, last 104, Z 112; dcr 120, dci 136 (split);
-// starts 152, runstarts 160, radii 168, runs 176, quiet 184. A split orbit point is 64
-// bytes (re, im, then 2 re, 2 im, split), a split run 112 (A, B split, C, D, E doubles, each
-// re then im).
+// starts 152, runstarts 160, radii 168, runs 176, quiet 184. A split orbit
+// point is 64 bytes (re, im, then 2 re, 2 im, split), a split run 112 (A, B
+// split, C, D, E doubles, each re then im).
 // Registers: rax m, rdx n, rsi passes left, r8 Z, r9 starts, r10 radii, r11
 // runs; rcx, r12, r13, r14 scratch.
     .intel_syntax noprefix
