@@ -9,8 +9,9 @@
 
 // The reference point is the pixel nearest the window's centre (column
 // width / 2, row height / 2); dc of every other pixel is its coordinate minus
-// the reference's, formed at the placement's precision and rounded to long
-// double (the reference pixel's own dc is 0).
+// the reference's, formed at the placement's precision and rounded to a
+// double, or to long double below the range of normal doubles (the
+// reference pixel's own dc is 0).
 class TDeepGrid {
 public:
     explicit TDeepGrid(const TDeepPlacement& nplacement);

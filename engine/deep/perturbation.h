@@ -24,5 +24,11 @@
 // length, never past nitmax), and only then looks at escape and rebasing as
 // after any step. Runs never step over an escape or a rebasing, so the results
 // are those of the steps up to the run's tolerance (engine/deep/deep_zoom.md 4).
+//
+// By runs, a point that has taken stepsalone steps in a row steps beside
+// another until one of them takes a run again, which is faster where points
+// step on to their escape; the results are the same for any stepsalone.
+inline constexpr std::int64_t pairedsteps = 16;
 bool perturbedcolumn(const TReferenceOrbit& orbit, const TBlaTable* table, long double dcr, const long double* dci,
-                     std::int32_t count, std::int32_t nitmax, TPointState* out, const TCancelFlag* cancel = nullptr);
+                     std::int32_t count, std::int32_t nitmax, TPointState* out, const TCancelFlag* cancel = nullptr,
+                     std::int64_t stepsalone = pairedsteps);

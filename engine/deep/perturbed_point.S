@@ -1,7 +1,7 @@
-// perturbedsteps, perturbedruns, perturbedpair - the passes of perturbedpoint in x87 assembly
-// (engine/deep/perturbed_point.h).
+// perturbedsteps, perturbedruns, perturbedpair, perturbedrunspair - the passes of perturbedpoint in x87
+// assembly (engine/deep/perturbed_point.h).
 //
-// Between passes the x87 stack holds zz zr zi (zz = |z|^2 on top). A pass:
+// Between passes of one point the x87 stack holds zz zr zi (zz = |z|^2 on top). A pass:
 //   runs only: at an odd m, the longest run from m valid for zz (its squared
 //   radius above zz) and no longer than the steps left; if there is one,
 //       t = (A + (D dc)) + (C z),  u = B + (E dc),  z = (t z) + (u dc)
@@ -12,18 +12,35 @@
 //   After a run, which never ends in an escape or a rebasing, only zz and
 //   m = last; after a step, zz first: below the orbit's quiet bound at m
 //   (reference_orbit.h) neither test would pass, and only m = last is left.
-// Every value read from the orbit, the table or dc is a split pair (hi, lo),
-// loaded as hi and added lo: the long double it stands for.
+// Every value read from the orbit or the runs' A and B is a split pair (hi,
+// lo), loaded as hi and added lo: the long double it stands for. dc and the
+// runs' C, D and E are doubles, multiplied straight from memory.
 //
 // std::int64_t perturbed...(TPerturbedState* p, std::int64_t passes): p in rdi,
-// passes in rsi. TPerturbedState: zr 0, zi 16, zz 32, s 48, escapeat 64 (long
-// doubles); m 80, n 88, nitmax 96, last 104, Z 112; dcr 120, dci 136 (split);
-// starts 152, runstarts 160, radii 168, runs 176, quiet 184. A split orbit
-// point is 64 bytes (re, im, then 2 re, 2 im, split), a split run 112 (A, B
-// split, C, D, E doubles, each re then im).
-// Registers: rax m, rdx n, rsi passes left, r8 Z, r9 starts, r10 radii, r11
-// runs; rcx, r12, r13, r14 scratch.
+// passes in rsi. A split orbit point is 64 bytes (re, im, then 2 re, 2 im,
+// split), a split run 112 (A, B split, C, D, E doubles, each re then im).
     .intel_syntax noprefix
+
+    // TPerturbedState
+    .set ZR, 0                 // long doubles
+    .set ZI, 16
+    .set ZZ, 32
+    .set S, 48
+    .set ESCAPEAT, 64
+    .set M, 80                 // 64-bit integers and pointers
+    .set N, 88
+    .set NITMAX, 96
+    .set LAST, 104
+    .set ORBIT, 112
+    .set DCR, 120              // doubles
+    .set DCI, 128
+    .set STARTS, 136
+    .set RUNSTARTS, 144
+    .set RADII, 152
+    .set RUNS, 160
+    .set QUIET, 168
+    .set STATE, 176            // its size: the second state of a pair
+
     .section .rodata
     .p2align 2
 .Lfour:
@@ -33,6 +50,16 @@
     .macro split base, offset
     fld qword ptr [\base + \offset]
     fadd qword ptr [\base + \offset + 8]
+    .endm
+
+    // Push |z|^2 of the z whose zr zi are at st(re), st(re + 1) (im = re + 2:
+    // zi's place once zr^2 is pushed).
+    .macro squared re, im
+    fld st(\re)
+    fmul st(0), st(0)
+    fld st(\im)
+    fmul st(0), st(0)
+    faddp st(1), st(0)
     .endm
 
     // One step z <- (z (2 Z_m + z)) + dc of the point whose zr zi are on top
@@ -48,22 +75,87 @@
     fld st(4)
     fmul st(0), st(2)          // zi ai, zr ar, ai ar zr zi
     fsubp st(1), st(0)
-    split rdi, \at + 120
-    faddp st(1), st(0)         // nr ai ar zr zi
+    fadd qword ptr [rdi + \at + DCR] // nr ai ar zr zi
     fxch st(3)
     fmulp st(1), st(0)         // zr ai, ar nr zi
     fxch st(3)
     fmulp st(1), st(0)         // zi ar, nr (zr ai)
     faddp st(2), st(0)         // nr (zr ai + zi ar)
     fxch st(1)
-    split rdi, \at + 136
-    faddp st(1), st(0)
+    fadd qword ptr [rdi + \at + DCI]
     fxch st(1)                 // zr zi
+    .endm
+
+    // z <- ((A + D dc) + C z) z + (B + E dc) dc by the run at address `run`,
+    // for the point whose zr zi are on top (four more registers taken at
+    // most), its state at rdi + at.
+    .macro applyrun run, at
+    fld qword ptr [rdi + \at + DCR]
+    fmul qword ptr [\run + 80] // Dr dcr, zr zi
+    fld qword ptr [rdi + \at + DCI]
+    fmul qword ptr [\run + 88] // Di dci, Dr dcr
+    fsubp st(1), st(0)
+    split \run, 0
+    faddp st(1), st(0)         // Ar + (Dr dcr - Di dci), zr zi
+    fld qword ptr [rdi + \at + DCI]
+    fmul qword ptr [\run + 80] // Dr dci
+    fld qword ptr [rdi + \at + DCR]
+    fmul qword ptr [\run + 88] // Di dcr, Dr dci, (Ar + ...) zr zi
+    faddp st(1), st(0)
+    split \run, 16
+    faddp st(1), st(0)         // (Ai + ...) (Ar + ...) zr zi
+    fld st(2)
+    fmul qword ptr [\run + 64] // Cr zr
+    fld st(4)
+    fmul qword ptr [\run + 72] // Ci zi, Cr zr, (Ai + ...) (Ar + ...) zr zi
+    fsubp st(1), st(0)
+    faddp st(2), st(0)         // (Ai + ...) tr zr zi
+    fld st(3)
+    fmul qword ptr [\run + 64] // Cr zi
+    fld st(3)
+    fmul qword ptr [\run + 72] // Ci zr, Cr zi, (Ai + ...) tr zr zi
+    faddp st(1), st(0)
+    faddp st(1), st(0)         // ti tr zr zi
+    fld st(1)
+    fmul st(0), st(3)          // tr zr, ti tr zr zi
+    fld st(1)
+    fmul st(0), st(5)          // ti zi, tr zr, ti tr zr zi
+    fsubp st(1), st(0)         // (tr zr - ti zi) ti tr zr zi
+    fxch st(2)
+    fmulp st(4), st(0)         // ti (tr zr - ti zi) zr (tr zi)
+    fmulp st(2), st(0)         // (tr zr - ti zi) (ti zr) (tr zi)
+    fxch st(1)
+    faddp st(2), st(0)         // (tr zr - ti zi) (tr zi + ti zr): z's place from here on
+    fld qword ptr [rdi + \at + DCR]
+    fmul qword ptr [\run + 96] // Er dcr
+    fld qword ptr [rdi + \at + DCI]
+    fmul qword ptr [\run + 104] // Ei dci, Er dcr
+    fsubp st(1), st(0)
+    split \run, 32
+    faddp st(1), st(0)         // ur, t z
+    fld qword ptr [rdi + \at + DCI]
+    fmul qword ptr [\run + 96] // Er dci
+    fld qword ptr [rdi + \at + DCR]
+    fmul qword ptr [\run + 104] // Ei dcr, Er dci, ur, t z
+    faddp st(1), st(0)
+    split \run, 48
+    faddp st(1), st(0)         // ui ur, t z
+    fld st(1)
+    fmul qword ptr [rdi + \at + DCR] // ur dcr
+    fld st(1)
+    fmul qword ptr [rdi + \at + DCI] // ui dci, ur dcr, ui ur, t z
+    fsubp st(1), st(0)
+    faddp st(3), st(0)         // ui ur nr (t z)i
+    fmul qword ptr [rdi + \at + DCR] // ui dcr
+    fxch st(1)
+    fmul qword ptr [rdi + \at + DCI] // ur dci, ui dcr, nr (t z)i
+    faddp st(1), st(0)
+    faddp st(2), st(0)         // nr ni
     .endm
 
     // Pushes s = |Z_m + z|^2 (z on top, the orbit's point at m at address
     // `point`) and jumps to `escaped` if s passes the escape test: s > 4 and
-    // s >= escapelimit (the state's, at rdi + at + 64).
+    // s >= escapelimit (the state's, at rdi + at).
     .macro escapetest point, at, escaped
     split \point, 0
     fadd st(0), st(1)
@@ -76,258 +168,224 @@
     fcomip st(0), st(1)        // 4 < s (unordered sets parity)
     jae .L\@_inside
     jp .L\@_inside
-    fld tbyte ptr [rdi + \at + 64]
+    fld tbyte ptr [rdi + \at + ESCAPEAT]
     fcomip st(0), st(1)        // escapelimit <= s
     jbe \escaped
 .L\@_inside:
+    .endm
+
+    // rcx = j for a point at m = 1 + 2j where the table has runs; else jumps
+    // to `none`.
+    .macro runsfrom m, at, none
+    test \m, 1
+    jz \none                   // runs start at odd m only (m = 0 included)
+    mov rcx, \m
+    shr rcx, 1
+    cmp rcx, [rdi + \at + RUNSTARTS]
+    jae \none
+    .endm
+
+    // With zz on top of the point's zr zi and rcx = j from runsfrom: r15 = the
+    // longest run from m valid for zz and no longer than the steps left, r14 =
+    // its length; jumps to `none` if there is none. zz stays on top. The
+    // table's starts, radii and runs are in r9, r10, r11; rcx, r14 and r15 are
+    // scratch.
+    .macro longestrun at, n, none
+    mov r14, [r9 + rcx*8]      // first run from m
+    fld qword ptr [r10 + r14*8]
+    fcomip st(0), st(1)        // the shortest run's radius^2 > zz (unordered: no)
+    jbe \none                  // if it does not hold, none does
+    mov r15, [r9 + rcx*8 + 8]
+    sub r15, r14               // runs from m
+    mov rcx, [rdi + \at + NITMAX]
+    sub rcx, \n
+    bsr rcx, rcx               // runs of 2^(l+1) steps fit for l < log2(steps left)
+    cmp r15, rcx
+    cmova r15, rcx
+    test r15, r15
+    jz \none
+    add r15, r14               // past the last run that fits
+    lea rcx, [r14 + 1]         // valid runs: the shortest ones
+.L\@_climb:
+    cmp rcx, r15
+    jae .L\@_climbed
+    fld qword ptr [r10 + rcx*8]
+    fcomip st(0), st(1)        // radius^2 > zz (unordered: no)
+    jbe .L\@_climbed
+    inc rcx
+    jmp .L\@_climb
+.L\@_climbed:
+    lea r15, [rcx - 1]
+    imul r15, r15, 112
+    add r15, r11               // the run
+    sub rcx, r14
+    mov r14d, 1
+    shl r14, cl                // its length, 2^valid
     .endm
 
     .macro perturbedkernel name, runs
     .globl \name
     .type \name, @function
 \name:
+    push r14
+    push r15
+.if \runs
     push r12
     push r13
-    push r14
-    mov rax, [rdi + 80]
-    mov rdx, [rdi + 88]
-    mov r8, [rdi + 112]
-    mov r9, [rdi + 152]
-    mov r10, [rdi + 168]
-    mov r11, [rdi + 176]
-    fld tbyte ptr [rdi + 16]
-    fld tbyte ptr [rdi + 0]
-    fld tbyte ptr [rdi + 32]   // zz zr zi
+    mov r13, rdx               // steps in a row that end the call
+    xor r12d, r12d             // steps in a row so far
+.endif
+    mov rax, [rdi + M]
+    mov rdx, [rdi + N]
+    mov r8, [rdi + ORBIT]
+    mov r9, [rdi + STARTS]
+    mov r10, [rdi + RADII]
+    mov r11, [rdi + RUNS]
+    fld tbyte ptr [rdi + ZI]
+    fld tbyte ptr [rdi + ZR]
+    fld tbyte ptr [rdi + ZZ]   // zz zr zi
 .L\@_loop:
-    cmp rdx, [rdi + 96]
+    cmp rdx, [rdi + NITMAX]
     jge .L\@_limit
+.if \runs
+    cmp r12, r13
+    jae .L\@_switch
+.endif
     sub rsi, 1
     jl .L\@_paused
 .if \runs
-    // ---- the longest valid run from m: zz zr zi
-    test al, 1
-    jz .L\@_step               // runs start at odd m only (m = 0 included)
-    mov rcx, rax
-    shr rcx, 1                 // j: m = 1 + 2j
-    cmp rcx, [rdi + 160]
-    jae .L\@_step
-    mov r12, [r9 + rcx*8]      // first run from m
-    fld qword ptr [r10 + r12*8]
-    fcomip st(0), st(1)        // the shortest run's radius^2 > zz (unordered: no)
-    jbe .L\@_step             // if it does not hold, none does
-    mov r13, [r9 + rcx*8 + 8]
-    sub r13, r12               // runs from m
-    mov r14, [rdi + 96]
-    sub r14, rdx
-    bsr r14, r14               // runs of 2^(l+1) steps fit for l < log2(steps left)
-    cmp r13, r14
-    cmova r13, r14
-    test r13, r13
-    jz .L\@_step
-    lea r14, [r10 + r12*8]
-    mov ecx, 1                 // valid runs: the shortest ones
-.L\@_climb:
-    cmp rcx, r13
-    jae .L\@_climbed
-    fld qword ptr [r14 + rcx*8]
-    fcomip st(0), st(1)        // radius^2 > zz (unordered: no)
-    jbe .L\@_climbed
-    inc rcx
-    jmp .L\@_climb
-.L\@_climbed:
-    lea r14, [r12 + rcx - 1]
-    imul r14, r14, 112
-    add r14, r11               // the run
-    mov r12d, 1
-    shl r12, cl                // its length, 2^valid
+    runsfrom rax, 0, .L\@_step
+    longestrun 0, rdx, .L\@_step
+    xor r12d, r12d
     fstp st(0)                 // zr zi
-    split rdi, 136
-    split rdi, 120             // dcr dci zr zi
-    // ur = Br + (Er dcr - Ei dci), ui = Bi + (Er dci + Ei dcr)
-    fld st(0)
-    fmul qword ptr [r14 + 96]  // Er dcr
-    fld st(2)
-    fmul qword ptr [r14 + 104] // Ei dci, Er dcr
-    fsubp st(1), st(0)
-    split r14, 32
-    faddp st(1), st(0)         // ur dcr dci zr zi
-    fld st(2)
-    fmul qword ptr [r14 + 96]  // Er dci
-    fld st(2)
-    fmul qword ptr [r14 + 104] // Ei dcr, Er dci
-    faddp st(1), st(0)
-    split r14, 48
-    faddp st(1), st(0)         // ui ur dcr dci zr zi
-    // P = ur dcr - ui dci, Q = ur dci + ui dcr
-    fld st(1)
-    fmul st(0), st(3)          // ur dcr
-    fld st(1)
-    fmul st(0), st(5)          // ui dci, ur dcr, ui ur dcr dci zr zi: all eight
-    fsubp st(1), st(0)         // P ui ur dcr dci zr zi
-    fxch st(2)
-    fmul st(0), st(4)          // ur dci, ui P dcr dci
-    fxch st(1)
-    fmul st(0), st(3)          // ui dcr, ur dci, P dcr dci
-    faddp st(1), st(0)         // Q P dcr dci zr zi
-    // D dc, taking the place of dc
-    fld st(2)
-    fmul qword ptr [r14 + 80]  // Dr dcr
-    fld st(4)
-    fmul qword ptr [r14 + 88]  // Di dci, Dr dcr, Q P dcr dci zr zi
-    fsubp st(1), st(0)         // ddr Q P dcr dci zr zi
-    fxch st(4)
-    fmul qword ptr [r14 + 80]  // Dr dci, Q P dcr ddr zr zi
-    fxch st(3)
-    fmul qword ptr [r14 + 88]  // Di dcr, Q P (Dr dci) ddr zr zi
-    faddp st(3), st(0)         // Q P ddi ddr zr zi
-    // tr = (Ar + ddr) + (Cr zr - Ci zi)
-    fxch st(3)
-    split r14, 0
-    faddp st(1), st(0)         // (Ar + ddr) P ddi Q zr zi
-    fld st(4)
-    fmul qword ptr [r14 + 64]  // Cr zr
-    fld st(6)
-    fmul qword ptr [r14 + 72]  // Ci zi, Cr zr, (Ar + ddr) P ddi Q zr zi
-    fsubp st(1), st(0)
-    faddp st(1), st(0)         // tr P ddi Q zr zi
-    // ti = (Ai + ddi) + (Cr zi + Ci zr)
-    fxch st(2)
-    split r14, 16
-    faddp st(1), st(0)         // (Ai + ddi) P tr Q zr zi
-    fld st(5)
-    fmul qword ptr [r14 + 64]  // Cr zi
-    fld st(5)
-    fmul qword ptr [r14 + 72]  // Ci zr, Cr zi, (Ai + ddi) P tr Q zr zi
-    faddp st(1), st(0)
-    faddp st(1), st(0)         // ti P tr Q zr zi
-    // zr = (tr zr - ti zi) + P; zi = (tr zi + ti zr) + Q
-    fld st(2)
-    fmul st(0), st(5)          // tr zr, ti P tr Q zr zi
-    fld st(1)
-    fmul st(0), st(7)          // ti zi, tr zr, ti P tr Q zr zi
-    fsubp st(1), st(0)
-    faddp st(2), st(0)         // ti nr tr Q zr zi
-    fmul st(0), st(4)          // ti zr, nr tr Q zr zi
-    fxch st(2)
-    fmulp st(5), st(0)         // nr (ti zr) Q zr (tr zi)
-    fxch st(1)
-    faddp st(4), st(0)         // nr Q zr (tr zi + ti zr)
-    fxch st(1)
-    faddp st(3), st(0)         // nr zr ni
-    fstp st(1)                 // zr zi
-    add rax, r12
-    add rdx, r12
+    applyrun r15, 0
+    add rax, r14
+    add rdx, r14
     // A run never ends in an escape or a rebasing: only the orbit's end is
     // looked at, and |z|^2 formed for the next lookup.
-    cmp rax, [rdi + 104]
+    cmp rax, [rdi + LAST]
     je .L\@_check
-    fld st(0)
-    fmul st(0), st(0)
-    fld st(2)
-    fmul st(0), st(0)
-    faddp st(1), st(0)         // zz zr zi
+    squared 0, 2               // zz zr zi
     jmp .L\@_loop
 .endif
 .L\@_step:
     // ---- one step: zz zr zi
+.if \runs
+    inc r12
+.endif
     fstp st(0)
-    mov r14, rax
-    shl r14, 6
-    add r14, r8
-    exactstep r14, 0
+    mov rcx, rax
+    shl rcx, 6
+    add rcx, r8
+    exactstep rcx, 0
     inc rax
     inc rdx
     // |z|^2 below the orbit's quiet bound at the new m: no escape, no rebasing.
-    fld st(0)
-    fmul st(0), st(0)
-    fld st(2)
-    fmul st(0), st(0)
-    faddp st(1), st(0)         // zz zr zi
-    mov r14, [rdi + 184]
+    squared 0, 2               // zz zr zi
+    mov r14, [rdi + QUIET]
     fld qword ptr [r14 + rax*8]
     fcomip st(0), st(1)        // quiet > zz (unordered: look)
     jbe .L\@_look
-    cmp rax, [rdi + 104]
+    cmp rax, [rdi + LAST]
     jne .L\@_loop
 .L\@_look:
     fstp st(0)                 // zr zi
 .L\@_check:
     // ---- escape and rebasing at the new m: zr zi
-    mov r14, rax
-    shl r14, 6
-    add r14, r8
-    escapetest r14, 0, .L\@_escaped
-    fld st(1)
-    fmul st(0), st(0)
-    fld st(3)
-    fmul st(0), st(0)
-    faddp st(1), st(0)         // zz s zr zi
+    mov rcx, rax
+    shl rcx, 6
+    add rcx, r8
+    escapetest rcx, 0, .L\@_escaped
+    squared 1, 3               // zz s zr zi
     fcomi st(0), st(1)         // s < zz (unordered: no)
     ja .L\@_rebase
-    cmp rax, [rdi + 104]
+    cmp rax, [rdi + LAST]
     je .L\@_rebase
     fstp st(1)                 // zz zr zi
     jmp .L\@_loop
 .L\@_rebase:                   // z = f, formed again by the same additions, zz = s
     fstp st(0)                 // s zr zi
     fxch st(1)
-    split r14, 0
+    split rcx, 0
     faddp st(1), st(0)         // fr s zi
     fxch st(2)
-    split r14, 16
+    split rcx, 16
     faddp st(1), st(0)         // fi s fr
     fxch st(2)
     fxch st(1)                 // s fr fi: zz zr zi again
     xor eax, eax
     jmp .L\@_loop
 .L\@_escaped:                  // s zr zi
-    fstp tbyte ptr [rdi + 48]
-    fstp tbyte ptr [rdi + 0]
-    fstp tbyte ptr [rdi + 16]
-    mov [rdi + 80], rax
-    mov [rdi + 88], rdx
+    fstp tbyte ptr [rdi + S]
+    fstp tbyte ptr [rdi + ZR]
+    fstp tbyte ptr [rdi + ZI]
+    mov [rdi + M], rax
+    mov [rdi + N], rdx
     mov eax, 1
     jmp .L\@_end
 .L\@_limit:                    // zz zr zi
     xor ecx, ecx
     jmp .L\@_store
+.L\@_switch:
+    mov ecx, 3
+    jmp .L\@_store
 .L\@_paused:
     mov ecx, 2
 .L\@_store:
-    fstp tbyte ptr [rdi + 32]
-    fstp tbyte ptr [rdi + 0]
-    fstp tbyte ptr [rdi + 16]
-    mov [rdi + 80], rax
-    mov [rdi + 88], rdx
+    fstp tbyte ptr [rdi + ZZ]
+    fstp tbyte ptr [rdi + ZR]
+    fstp tbyte ptr [rdi + ZI]
+    mov [rdi + M], rax
+    mov [rdi + N], rdx
     mov rax, rcx
 .L\@_end:
-    pop r14
+.if \runs
     pop r13
     pop r12
+.endif
+    pop r15
+    pop r14
     ret
     .size \name, .-\name
     .endm
 
-    .text
-    perturbedkernel perturbedsteps, 0
-    perturbedkernel perturbedruns, 1
-
-// perturbedpair: two points step by step side by side. One step of one point
-// is a chain of dependent operations whose latency, not their number, bounds
-// a single point; the other point's chain fills the waits. p in rdi points at
-// two TPerturbedState, A at 0 and B at 192 (sharing one orbit), passes in rsi
-// counts rounds (one step of each). Between steps the stack holds zr zi of the
-// point about to step, then zr zi of the other; dc is read from memory where
-// it is used. Registers: rax mA, rdx nA, r12 mB, r13 nB, r8 Z, rcx the
-// orbit's point at m. Returns 4 * (0 for A, 1 for B) + perturbedlimit or
+// perturbedpair, perturbedrunspair: two points side by side. One pass of one
+// point is a chain of dependent operations whose latency, not their number,
+// bounds a single point (a step's above all); the other point's chain fills
+// the waits. p in rdi points at two TPerturbedState, A at 0 and B at STATE
+// (sharing one orbit and table), passes in rsi counts rounds (one pass of
+// each). Between passes the stack holds zr zi of the point about to pass,
+// then zr zi of the other: a pass takes four more registers at most, and the
+// point's zz is formed where its pass looks for a run. Registers: rax mA, rdx
+// nA, r12 mB, r13 nB, r8 Z, r9 starts, r10 radii, r11 runs; rcx, r14, r15
+// scratch. Returns 4 * (0 for A, 1 for B) + perturbedlimit or
 // perturbedescaped for the point that ended, or perturbedpaused; both states
-// are written back.
+// are written back, zz included.
 
-    // One step of the point on top, its state at p + at, m and n in the
-    // registers given: exactly a pass of perturbedsteps without a table.
-    .macro pairstep at, m, n, limit, escaped
-    cmp \n, [rdi + \at + 96]
+    // One pass of the point on top, its state at p + at, m and n in the
+    // registers given: exactly a pass of perturbedsteps, or with runs of
+    // perturbedruns.
+    .macro pairpass at, m, n, limit, escaped, switch, runs
+    cmp \n, [rdi + \at + NITMAX]
     jge \limit
+.if \runs
+    runsfrom \m, \at, .L\@_step
+    squared 0, 2               // zz zr zi, other
+    longestrun \at, \n, .L\@_none
+    fstp st(0)
+    applyrun r15, \at
+    add \m, r14
+    add \n, r14
+    mov rcx, \m
+    shl rcx, 6
+    add rcx, r8                // the orbit at the new m
+    cmp \m, [rdi + \at + LAST]
+    jne \switch               // after a run the point goes on alone
+    jmp .L\@_look
+.L\@_none:
+    fstp st(0)
+.endif
+.L\@_step:
     mov rcx, \m
     shl rcx, 6
     add rcx, r8
@@ -335,29 +393,21 @@
     inc \m
     inc \n
     add rcx, 64                // the orbit at the new m
-    fld st(0)
-    fmul st(0), st(0)
-    fld st(2)
-    fmul st(0), st(0)
-    faddp st(1), st(0)         // zz zr zi, other
-    mov r9, [rdi + \at + 184]
-    fld qword ptr [r9 + \m*8]
+    squared 0, 2               // zz zr zi, other
+    mov r14, [rdi + \at + QUIET]
+    fld qword ptr [r14 + \m*8]
     fcomip st(0), st(1)        // quiet > zz: no escape, no rebasing (unordered: look)
     fstp st(0)
     jbe .L\@_look
-    cmp \m, [rdi + \at + 104]
+    cmp \m, [rdi + \at + LAST]
     jne .L\@_done
 .L\@_look:
     escapetest rcx, \at, \escaped
-    fld st(1)
-    fmul st(0), st(0)
-    fld st(3)
-    fmul st(0), st(0)
-    faddp st(1), st(0)         // zz s zr zi
+    squared 1, 3               // zz s zr zi
     fcomip st(0), st(1)        // s < zz (unordered: no)
     fstp st(0)                 // zr zi, other
     ja .L\@_rebase
-    cmp \m, [rdi + \at + 104]
+    cmp \m, [rdi + \at + LAST]
     jne .L\@_done
 .L\@_rebase:                   // z = f, formed again by the same additions
     split rcx, 0
@@ -376,63 +426,88 @@
     fxch st(1)
     .endm
 
-    .globl perturbedpair
-    .type perturbedpair, @function
-perturbedpair:
+    // Writes back zz, zr and zi of the point on top, its state at p + at.
+    .macro pairstore at
+    squared 0, 2
+    fstp tbyte ptr [rdi + \at + ZZ]
+    fstp tbyte ptr [rdi + \at + ZR]
+    fstp tbyte ptr [rdi + \at + ZI]
+    .endm
+
+    .macro pairkernel name, runs
+    .globl \name
+    .type \name, @function
+\name:
     push r12
     push r13
-    mov rax, [rdi + 80]
-    mov rdx, [rdi + 88]
-    mov r12, [rdi + 272]
-    mov r13, [rdi + 280]
-    mov r8, [rdi + 112]
-    fld tbyte ptr [rdi + 208]
-    fld tbyte ptr [rdi + 192]
-    fld tbyte ptr [rdi + 16]
-    fld tbyte ptr [rdi + 0]    // zrA ziA zrB ziB
-.Lpair_loop:
+    push r14
+    push r15
+    mov rax, [rdi + M]
+    mov rdx, [rdi + N]
+    mov r12, [rdi + STATE + M]
+    mov r13, [rdi + STATE + N]
+    mov r8, [rdi + ORBIT]
+    mov r9, [rdi + STARTS]
+    mov r10, [rdi + RADII]
+    mov r11, [rdi + RUNS]
+    fld tbyte ptr [rdi + STATE + ZI]
+    fld tbyte ptr [rdi + STATE + ZR]
+    fld tbyte ptr [rdi + ZI]
+    fld tbyte ptr [rdi + ZR]   // zrA ziA zrB ziB
+.L\name\()_loop:
     sub rsi, 1
-    jl .Lpair_paused
-    pairstep 0, rax, rdx, .Lpair_limitA, .Lpair_escapedA
+    jl .L\name\()_paused
+    pairpass 0, rax, rdx, .L\name\()_limitA, .L\name\()_escapedA, .L\name\()_switchA, \runs
     pairswap                   // zrB ziB zrA ziA
-    pairstep 192, r12, r13, .Lpair_limitB, .Lpair_escapedB
+    pairpass STATE, r12, r13, .L\name\()_limitB, .L\name\()_escapedB, .L\name\()_switchB, \runs
     pairswap
-    jmp .Lpair_loop
-.Lpair_paused:                 // zrA ziA zrB ziB
+    jmp .L\name\()_loop
+.L\name\()_paused:             // zrA ziA zrB ziB
     mov ecx, 2
-    jmp .Lpair_storeAB
-.Lpair_limitA:
+    jmp .L\name\()_storeAB
+.L\name\()_limitA:
     xor ecx, ecx
-    jmp .Lpair_storeAB
-.Lpair_escapedA:               // s zrA ziA zrB ziB
-    fstp tbyte ptr [rdi + 48]
+    jmp .L\name\()_storeAB
+.L\name\()_switchA:
+    mov ecx, 3
+    jmp .L\name\()_storeAB
+.L\name\()_escapedA:           // s zrA ziA zrB ziB
+    fstp tbyte ptr [rdi + S]
     mov ecx, 1
-.Lpair_storeAB:
-    fstp tbyte ptr [rdi + 0]
-    fstp tbyte ptr [rdi + 16]
-    fstp tbyte ptr [rdi + 192]
-    fstp tbyte ptr [rdi + 208]
-    jmp .Lpair_end
-.Lpair_limitB:                 // zrB ziB zrA ziA
+.L\name\()_storeAB:
+    pairstore 0
+    pairstore STATE
+    jmp .L\name\()_end
+.L\name\()_limitB:             // zrB ziB zrA ziA
     mov ecx, 4
-    jmp .Lpair_storeBA
-.Lpair_escapedB:               // s zrB ziB zrA ziA
-    fstp tbyte ptr [rdi + 240]
+    jmp .L\name\()_storeBA
+.L\name\()_switchB:
+    mov ecx, 7
+    jmp .L\name\()_storeBA
+.L\name\()_escapedB:           // s zrB ziB zrA ziA
+    fstp tbyte ptr [rdi + STATE + S]
     mov ecx, 5
-.Lpair_storeBA:
-    fstp tbyte ptr [rdi + 192]
-    fstp tbyte ptr [rdi + 208]
-    fstp tbyte ptr [rdi + 0]
-    fstp tbyte ptr [rdi + 16]
-.Lpair_end:
-    mov [rdi + 80], rax
-    mov [rdi + 88], rdx
-    mov [rdi + 272], r12
-    mov [rdi + 280], r13
+.L\name\()_storeBA:
+    pairstore STATE
+    pairstore 0
+.L\name\()_end:
+    mov [rdi + M], rax
+    mov [rdi + N], rdx
+    mov [rdi + STATE + M], r12
+    mov [rdi + STATE + N], r13
     mov rax, rcx
+    pop r15
+    pop r14
     pop r13
     pop r12
     ret
-    .size perturbedpair, .-perturbedpair
+    .size \name, .-\name
+    .endm
+
+    .text
+    perturbedkernel perturbedsteps, 0
+    perturbedkernel perturbedruns, 1
+    pairkernel perturbedpair, 0
+    pairkernel perturbedrunspair, 1
 
     .section .note.GNU-stack,"",@progbits

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 // A point escapes once its squared modulus is at least escapelimit, just above
@@ -90,8 +91,8 @@ bool perturbedpoint(const Point* Z, std::int64_t last, const Levels* levels, lon
 }
 
 // The same passes in hand-written x87 assembly (engine/deep/perturbed_point.S)
-// for the split forms, where the orbit, the table and dc all split exactly:
-// z, |z|^2 and every temporary stay in the x87 registers, which the compiler's
+// for the split forms, where the orbit and the table split exactly and dc is
+// a double (as the deep grid rounds it where it can): z, |z|^2 and every temporary stay in the x87 registers, which the compiler's
 // code spills to memory (an 80-bit store and load each) inside a run. Every
 // operation is the C++ kernel's, on the same operands, in the same order, and
 // the only ones left out are escape and rebasing tests that the orbit's quiet
@@ -103,7 +104,7 @@ struct TPerturbedState {
     std::int64_t m, n;      // in and out
     std::int64_t nitmax, last;
     const TSplitOrbitPoint* Z;
-    TSplitReal dcr, dci;
+    double dcr, dci; // dc, which the kernels take only when it is a double exactly
     // The table (TBlaLevels): starts has runstarts + 1 entries; no table: 0.
     const std::size_t* starts;
     std::int64_t runstarts;
@@ -113,29 +114,39 @@ struct TPerturbedState {
     // the escape and rebasing tests are not needed (they would not pass).
     const double* quiet;
 };
-static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
+static_assert(sizeof(TPerturbedState) == 176 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
                   sizeof(TSplitOrbitPoint) == 64 && sizeof(TSplitBlaStep) == 112 &&
                   offsetof(TPerturbedState, m) == 80 && offsetof(TPerturbedState, Z) == 112 &&
-                  offsetof(TPerturbedState, dcr) == 120 && offsetof(TPerturbedState, starts) == 152 &&
-                  offsetof(TPerturbedState, runs) == 176 && offsetof(TPerturbedState, quiet) == 184,
+                  offsetof(TPerturbedState, dcr) == 120 && offsetof(TPerturbedState, starts) == 136 &&
+                  offsetof(TPerturbedState, runs) == 160 && offsetof(TPerturbedState, quiet) == 168,
               "the assembly kernels read these offsets");
 
-// What a call of the assembly kernels ended with.
-enum : std::int64_t { perturbedlimit = 0, perturbedescaped = 1, perturbedpaused = 2 };
+// What a call of the assembly kernels ended with: perturbedswitch when the
+// point would go faster in the other kernel for runs (perturbedruns or
+// perturbedrunspair).
+enum : std::int64_t { perturbedlimit = 0, perturbedescaped = 1, perturbedpaused = 2, perturbedswitch = 3 };
 
 // Up to `passes` passes (one step or, in perturbedruns, one run) from the
 // state given; returns perturbedlimit once n reaches nitmax, perturbedescaped
 // after the escaping step (s and n tell it), perturbedpaused when the passes
-// are done.
+// are done, and perturbedruns perturbedswitch after `stepsinarow` steps with
+// no run between them.
 extern "C" std::int64_t perturbedsteps(TPerturbedState* p, std::int64_t passes);
-extern "C" std::int64_t perturbedruns(TPerturbedState* p, std::int64_t passes);
-// Two points step by step side by side, each exactly as perturbedsteps steps
-// it, up to `rounds` steps of each: returns perturbedpaused after them, or, as
-// soon as one point ends, 4 * (its index in p) + perturbedlimit or
-// perturbedescaped; both states are written back.
+extern "C" std::int64_t perturbedruns(TPerturbedState* p, std::int64_t passes, std::int64_t stepsinarow);
+// Two points side by side, sharing the orbit and (in perturbedrunspair) the
+// table, each passing exactly as perturbedsteps (perturbedruns) takes it
+// alone, up to `rounds` passes of each: returns perturbedpaused after them,
+// or, as soon as one point ends, 4 * (its index in p) + perturbedlimit or
+// perturbedescaped, and in perturbedrunspair as soon as one point has taken
+// a run 4 * (its index) + perturbedswitch; both states are written back.
+// Side by side, one point's steps fill the waits of the other's (a step is a
+// chain of dependent operations), but where the points take runs their
+// branches mislead the processor's predictions of each other's: runs go
+// faster one point at a time.
 extern "C" std::int64_t perturbedpair(TPerturbedState p[2], std::int64_t rounds);
+extern "C" std::int64_t perturbedrunspair(TPerturbedState p[2], std::int64_t rounds);
 
-// A point at its start, for the split forms (levels may be null).
+// A point at its start, for the split forms (levels may be null; dc doubles).
 inline TPerturbedState perturbedstart(const TSplitOrbitPoint* Z, const double* quiet, std::int64_t last,
                                       const TSplitBlaLevels* levels, long double dcr, long double dci,
                                       std::int32_t nitmax)
@@ -150,8 +161,8 @@ inline TPerturbedState perturbedstart(const TSplitOrbitPoint* Z, const double* q
             nitmax,
             last,
             Z,
-            TSplitReal(dcr),
-            TSplitReal(dci),
+            static_cast<double>(dcr),
+            static_cast<double>(dci),
             levels ? levels->starts.data() : nullptr,
             levels ? static_cast<std::int64_t>(levels->starts.size()) - 1 : 0,
             levels ? levels->radii.data() : nullptr,
@@ -175,7 +186,7 @@ inline bool perturbedfinish(TPerturbedState& p, TPointState& out, const TCancelF
 {
     for (;;) {
         const std::int64_t status =
-            p.runs ? perturbedruns(&p, cancelcheckinterval) : perturbedsteps(&p, cancelcheckinterval);
+            p.runs ? perturbedruns(&p, cancelcheckinterval, std::numeric_limits<std::int64_t>::max()) : perturbedsteps(&p, cancelcheckinterval);
         if (status != perturbedpaused) {
             perturbedresult(p, status, out);
             return true;

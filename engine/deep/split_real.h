@@ -33,6 +33,13 @@ struct TSplitReal {
     }
 };
 
+// Whether x is a double exactly: the deep kernels multiply by dc straight
+// from memory when it is.
+inline bool isdouble(long double x)
+{
+    return static_cast<long double>(static_cast<double>(x)) == x;
+}
+
 // The largest double not above x: a bound that a kernel compares with, read
 // in one operation and never promising more than x.
 inline double doubleatmost(long double x)

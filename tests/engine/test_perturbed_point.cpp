@@ -1,5 +1,5 @@
-// The assembly kernels of deep windows give the C++ kernel's results bit for bit, step by step (one point or two
-// side by side) and by runs.
+// The assembly kernels of deep windows give the C++ kernel's results bit for bit, step by step and by runs, one
+// point alone or two side by side.
 #include "engine/deep/perturbation.h"
 #include "engine/deep/perturbed_point.h"
 
@@ -65,16 +65,25 @@ TEST_P(PerturbedKernels, GiveTheCppKernelsResultsBitForBit)
 
     std::int64_t escaped = 0, inside = 0, longest = 0;
     const int side = 13; // an odd count: the last point of a column goes alone
+    // dc as the deep grid rounds it: doubles, which the assembly kernels take.
+    const auto dc = [&](int k) { return static_cast<long double>(static_cast<double>(c.dcmax * (2 * k - side + 1) / side)); };
     std::vector<long double> dci;
     for (int k = 0; k < side; ++k)
-        dci.push_back(c.dcmax * (2 * k - side + 1) / side);
+        dci.push_back(dc(k));
     for (int i = 0; i < side; ++i) {
-        const long double dcr = c.dcmax * (2 * i - side + 1) / side;
+        const long double dcr = dc(i);
+        ASSERT_TRUE(isdouble(dcr) && isdouble(dci[static_cast<std::size_t>(i)])); // or the C++ kernel takes them
         for (const bool runs : {false, true}) {
             const TSplitBlaLevels* levels = runs ? table.split() : nullptr;
-            // Point by point and a whole column (two points side by side when stepping).
-            std::vector<TPointState> column(static_cast<std::size_t>(side));
-            ASSERT_TRUE(perturbedcolumn(orbit, runs ? &table : nullptr, dcr, dci.data(), side, c.limit, column.data()));
+            // Point by point, and whole columns: step by step two points side
+            // by side, by runs each point alone until it has stepped so many
+            // times in a row, then beside another (0 and 1: at every step).
+            std::vector<std::vector<TPointState>> columns;
+            for (const std::int64_t stepsalone : {std::int64_t{0}, std::int64_t{1}, std::int64_t{3}, pairedsteps}) {
+                columns.emplace_back(static_cast<std::size_t>(side));
+                ASSERT_TRUE(perturbedcolumn(orbit, runs ? &table : nullptr, dcr, dci.data(), side, c.limit,
+                                            columns.back().data(), nullptr, stepsalone));
+            }
             for (int k = 0; k < side; ++k) {
                 TPointState want, got;
                 const bool ended =
@@ -84,7 +93,10 @@ TEST_P(PerturbedKernels, GiveTheCppKernelsResultsBitForBit)
                 ASSERT_TRUE(ended);
                 ASSERT_TRUE(perturbedsplitpoint(Z, orbit.quietdata(), orbit.last(), levels, dcr, dci[k], c.limit, got,
                                                 nullptr));
-                for (const TPointState& result : {got, column[static_cast<std::size_t>(k)]})
+                std::vector<TPointState> results{got};
+                for (const std::vector<TPointState>& column : columns)
+                    results.push_back(column[static_cast<std::size_t>(k)]);
+                for (const TPointState& result : results)
                     ASSERT_TRUE(same(result, want))
                         << (runs ? "runs" : "steps") << " at " << i << "," << k << ": nit " << result.nit() << " vs "
                         << want.nit() << ", |z| " << static_cast<double>(result.abs()) << " vs "
@@ -139,10 +151,10 @@ TEST(PerturbedKernels, EndWhenCancelled)
     TCancelFlag cancel;
     cancel.request();
     TPointState out;
-    EXPECT_FALSE(perturbedsplitpoint(orbit.splitdata(), orbit.quietdata(), orbit.last(), nullptr, 1e-20L, 1e-20L,
+    EXPECT_FALSE(perturbedsplitpoint(orbit.splitdata(), orbit.quietdata(), orbit.last(), nullptr, 1e-20, 1e-20,
                                      100000, out, &cancel));
     cancel.clear();
-    EXPECT_TRUE(perturbedsplitpoint(orbit.splitdata(), orbit.quietdata(), orbit.last(), nullptr, 1e-20L, 1e-20L,
+    EXPECT_TRUE(perturbedsplitpoint(orbit.splitdata(), orbit.quietdata(), orbit.last(), nullptr, 1e-20, 1e-20,
                                     100000, out, &cancel));
     EXPECT_FALSE(out.divergating());
     EXPECT_EQ(out.nit(), 100000);
