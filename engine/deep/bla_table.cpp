@@ -203,7 +203,7 @@ bool splits(const TBlaStep& s)
 // Level-major runs regrouped by the step they start from, shortest first, in
 // the form Step with radii as Radius: from step 1 + 2j start the runs of
 // 2^(l+1) steps for every l with j a multiple of 2^l, while the level has one
-// there.
+// there; the radii of each start end in a 0.
 template <typename Step, typename Radius>
 TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels)
 {
@@ -222,8 +222,10 @@ TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels)
             else
                 grouped.radii.push_back(squared);
         }
-        grouped.starts.push_back(grouped.runs.size());
+        grouped.radii.push_back(0);
+        grouped.starts.push_back(grouped.radii.size());
     }
+    grouped.longeststeps = levels.empty() ? 0 : std::int64_t{1} << levels.size();
     return grouped;
 }
 
@@ -290,6 +292,8 @@ std::uint64_t TBlaTable::bytes(std::int32_t nitmax)
 {
     // At most nitmax / 2 runs of two steps, half as many on each level above,
     // each with its squared radius; while the table is made, every run is held
-    // twice: as merged (with its radius and error) and grouped by its start.
-    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) * (2 * sizeof(TBlaStep) + 3 * sizeof(long double));
+    // twice: as merged (with its radius and error) and grouped by its start,
+    // where each of the nitmax / 2 starts closes its radii with a 0.
+    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) *
+           (2 * sizeof(TBlaStep) + 3 * sizeof(long double) + sizeof(long double) / 2);
 }

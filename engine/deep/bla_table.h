@@ -41,14 +41,17 @@ using TBlaStep = TBlaStepOf<long double, long double>;
 using TSplitBlaStep = TBlaStepOf<TSplitReal, double>;
 
 // The runs grouped by the reference step they start from: those from step
-// m = 1 + 2j, shortest first (2, 4, 8 ... steps), from starts[j] to
-// starts[j + 1], and the squared radius of each apart from the runs, so that a
-// lookup reads the few radii of one start side by side (0: never valid).
+// m = 1 + 2j, shortest first (2, 4, 8 ... steps), and the squared radius of
+// each apart from the runs, so that a lookup reads the few radii of one start
+// side by side (0: never valid). The radii of start j begin at starts[j] and
+// end in a 0 of their own, which ends a lookup's climb; the run of radius i
+// is runs[i - j].
 template <typename Step, typename Radius>
 struct TBlaLevels {
     std::vector<Step> runs;
     std::vector<Radius> radii;
     std::vector<std::size_t> starts{0};
+    std::int64_t longeststeps = 0; // the steps of the longest run
 
     // The longest run from reference step m (m >= 1) valid for a z with
     // |z|^2 = zz and at most maxsteps (>= 1) long, with its length in steps
@@ -58,19 +61,19 @@ struct TBlaLevels {
         const auto from = static_cast<std::uint64_t>(m - 1);
         if (from % 2 != 0 || from / 2 + 1 >= starts.size())
             return nullptr;
-        const std::size_t first = starts[from / 2];
-        // Runs of 2^(l+1) steps fit in maxsteps for l below log2(maxsteps).
-        const std::size_t fit = static_cast<std::size_t>(std::bit_width(static_cast<std::uint64_t>(maxsteps))) - 1;
-        const std::size_t count = std::min(starts[from / 2 + 1] - first, fit);
+        const std::size_t j = from / 2;
+        const std::size_t first = starts[j];
         // A run's radius is at most that of its first half, the run one
         // shorter from the same step: the valid runs are the shortest ones.
         std::size_t valid = 0;
-        while (valid < count && zz < radii[first + valid])
+        while (zz < radii[first + valid])
             ++valid;
+        // Runs of 2^(l+1) steps fit in maxsteps for l below log2(maxsteps).
+        valid = std::min(valid, static_cast<std::size_t>(std::bit_width(static_cast<std::uint64_t>(maxsteps))) - 1);
         if (valid == 0)
             return nullptr;
         length = std::int64_t{2} << (valid - 1);
-        return &runs[first + valid - 1];
+        return &runs[first - j + valid - 1];
     }
 };
 

@@ -39,7 +39,8 @@
     .set RADII, 152
     .set RUNS, 160
     .set QUIET, 168
-    .set STATE, 176            // its size: the second state of a pair
+    .set LONGEST, 176
+    .set STATE, 192            // its size: the second state of a pair
 
     .section .rodata
     .p2align 2
@@ -188,39 +189,46 @@
     // With zz on top of the point's zr zi and rcx = j from runsfrom: r15 = the
     // longest run from m valid for zz and no longer than the steps left, r14 =
     // its length; jumps to `none` if there is none. zz stays on top. The
-    // table's starts, radii and runs are in r9, r10, r11; rcx, r14 and r15 are
-    // scratch.
+    // table's starts, radii and runs are in r9, r10, r11, and rbx holds the n
+    // above which the steps left may be fewer than the longest run's; rcx,
+    // r14 and r15 are scratch.
     .macro longestrun at, n, none
-    mov r14, [r9 + rcx*8]      // first run from m
-    fld qword ptr [r10 + r14*8]
+    mov r14, [r9 + rcx*8]      // the radii from m, shortest run first
+    lea r15, [r10 + r14*8]
+    fld qword ptr [r15]
     fcomip st(0), st(1)        // the shortest run's radius^2 > zz (unordered: no)
     jbe \none                  // if it does not hold, none does
-    mov r15, [r9 + rcx*8 + 8]
-    sub r15, r14               // runs from m
+.L\@_climb:
+    add r15, 8
+    fld qword ptr [r15]
+    fcomip st(0), st(1)        // the next one's (the radii from m end in a 0)
+    ja .L\@_climb
+    sub r15, r10
+    shr r15, 3                 // the first radius that does not hold
+    sub r14, r15               // -valid: runs of 2, 4 ... 2^valid steps hold
+    sub r15, rcx               // 1 + the longest valid run's index in runs
+    cmp \n, rbx
+    jg .L\@_near
+.L\@_fits:
+    mov ecx, r14d
+    neg ecx
+    imul r15, r15, 112
+    lea r15, [r11 + r15 - 112] // the run
+    mov r14d, 1
+    shl r14, cl                // its length
+    jmp .L\@_found
+.L\@_near:                     // no longer than the steps left
     mov rcx, [rdi + \at + NITMAX]
     sub rcx, \n
     bsr rcx, rcx               // runs of 2^(l+1) steps fit for l < log2(steps left)
-    cmp r15, rcx
-    cmova r15, rcx
-    test r15, r15
-    jz \none
-    add r15, r14               // past the last run that fits
-    lea rcx, [r14 + 1]         // valid runs: the shortest ones
-.L\@_climb:
-    cmp rcx, r15
-    jae .L\@_climbed
-    fld qword ptr [r10 + rcx*8]
-    fcomip st(0), st(1)        // radius^2 > zz (unordered: no)
-    jbe .L\@_climbed
-    inc rcx
-    jmp .L\@_climb
-.L\@_climbed:
-    lea r15, [rcx - 1]
-    imul r15, r15, 112
-    add r15, r11               // the run
-    sub rcx, r14
-    mov r14d, 1
-    shl r14, cl                // its length, 2^valid
+    neg rcx
+    sub rcx, r14               // valid runs beyond those that fit
+    jle .L\@_fits
+    sub r15, rcx
+    add r14, rcx
+    jnz .L\@_fits
+    jmp \none
+.L\@_found:
     .endm
 
     .macro perturbedkernel name, runs
@@ -232,8 +240,11 @@
 .if \runs
     push r12
     push r13
+    push rbx
     mov r13, rdx               // steps in a row that end the call
     xor r12d, r12d             // steps in a row so far
+    mov rbx, [rdi + NITMAX]
+    sub rbx, [rdi + LONGEST]
 .endif
     mov rax, [rdi + M]
     mov rdx, [rdi + N]
@@ -340,6 +351,7 @@
     mov rax, rcx
 .L\@_end:
 .if \runs
+    pop rbx
     pop r13
     pop r12
 .endif
@@ -442,6 +454,9 @@
     push r13
     push r14
     push r15
+    push rbx
+    mov rbx, [rdi + NITMAX]
+    sub rbx, [rdi + LONGEST]   // both points have the same limit
     mov rax, [rdi + M]
     mov rdx, [rdi + N]
     mov r12, [rdi + STATE + M]
@@ -496,6 +511,7 @@
     mov [rdi + STATE + M], r12
     mov [rdi + STATE + N], r13
     mov rax, rcx
+    pop rbx
     pop r15
     pop r14
     pop r13

@@ -113,12 +113,16 @@ struct TPerturbedState {
     // The orbit's quietdata(): after a step to m with |z|^2 below quiet[m]
     // the escape and rebasing tests are not needed (they would not pass).
     const double* quiet;
+    // The table's longest run, in steps: only points within as many steps of
+    // nitmax have fewer steps left than a run may take.
+    std::int64_t longest;
 };
-static_assert(sizeof(TPerturbedState) == 176 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
+static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
                   sizeof(TSplitOrbitPoint) == 64 && sizeof(TSplitBlaStep) == 112 &&
                   offsetof(TPerturbedState, m) == 80 && offsetof(TPerturbedState, Z) == 112 &&
                   offsetof(TPerturbedState, dcr) == 120 && offsetof(TPerturbedState, starts) == 136 &&
-                  offsetof(TPerturbedState, runs) == 160 && offsetof(TPerturbedState, quiet) == 168,
+                  offsetof(TPerturbedState, runs) == 160 && offsetof(TPerturbedState, quiet) == 168 &&
+                  offsetof(TPerturbedState, longest) == 176,
               "the assembly kernels read these offsets");
 
 // What a call of the assembly kernels ended with: perturbedswitch when the
@@ -167,7 +171,8 @@ inline TPerturbedState perturbedstart(const TSplitOrbitPoint* Z, const double* q
             levels ? static_cast<std::int64_t>(levels->starts.size()) - 1 : 0,
             levels ? levels->radii.data() : nullptr,
             levels ? levels->runs.data() : nullptr,
-            quiet};
+            quiet,
+            levels ? levels->longeststeps : 0};
 }
 
 // A kernel's end as the grid keeps it.
