@@ -1,6 +1,7 @@
 #include "engine/deep/bla_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <thread>
@@ -242,18 +243,23 @@ TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax, int thread
         singles.push_back(singlestep(Z[m], Z[m + 1], dcmax));
     for (const std::vector<TRun>* below = &singles;;) {
         std::vector<TRun> next(below->size() / 2);
-        // Neighbours j and j + 1 of the level below make run j / 2 of this one:
-        // each thread merges a range of them.
-        const auto merge = [&](std::size_t from, std::size_t to) {
-            for (std::size_t j = from; j < to; ++j)
-                next[j] = merged((*below)[2 * j], (*below)[2 * j + 1], dcmax);
+        // Neighbours 2j and 2j + 1 of the level below make run j of this one.
+        // A merge's cost varies along the orbit (how far its radius is
+        // bisected), so the threads take blocks of them in turn until none is
+        // left rather than a fixed share each.
+        constexpr std::size_t block = 256;
+        std::atomic<std::size_t> taken{0};
+        const auto merge = [&] {
+            for (std::size_t from; (from = taken.fetch_add(block)) < next.size();)
+                for (std::size_t j = from; j < std::min(from + block, next.size()); ++j)
+                    next[j] = merged((*below)[2 * j], (*below)[2 * j + 1], dcmax);
         };
         const std::size_t parts = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
                                                           std::max<std::size_t>(next.size() / 1024, 1));
         std::vector<std::thread> helpers;
         for (std::size_t t = 1; t < parts; ++t)
-            helpers.emplace_back(merge, next.size() * t / parts, next.size() * (t + 1) / parts);
-        merge(0, next.size() / parts);
+            helpers.emplace_back(merge);
+        merge();
         for (std::thread& helper : helpers)
             helper.join();
         // Above a level where no run is valid, none is (radii only shrink).
