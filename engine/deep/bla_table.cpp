@@ -99,6 +99,16 @@ struct TSizes {
     }
 };
 
+// Whether the run keeps D and E as 0: when |D| dcmax and |E| dcmax are within
+// TBlaTable::negligible of |A| and |B|, the terms D z dc and E dc^2 stay
+// within that fraction of the linear terms A z + B dc, a unit in the last
+// place of a long double, and a kernel skips six products and their sums.
+// The run's error bound then leaves that fraction of epsilon to them.
+bool keepslinear(const TSizes& s, long double dcmax)
+{
+    return s.d * dcmax <= TBlaTable::negligible * s.a && s.e * dcmax <= TBlaTable::negligible * s.b;
+}
+
 // Whether y after x holds for |z| <= R, and its error coefficient then
 // (engine/deep/deep_zoom.md 4 derives each term). With S = kappa dcmax and
 // u <= U = R + S: x's steps end at most Mx from 0, which y must take (Mx <=
@@ -106,8 +116,9 @@ struct TSizes {
 // carried through y's polynomial by at most G, and the terms of order 3 and 4
 // that the truncation drops add the rest. The error e u^3, and the run's own
 // C, D and E rounded to doubles (at most rounding q u^2), must then stay
-// within epsilon (|A| |z| + |B| dcmax) for every |z| <= R: both are convex in
-// |z| over that linear bound, so checking |z| = 0 and |z| = R suffices.
+// within epsilon (|A| |z| + |B| dcmax) for every |z| <= R (less what D and E
+// may add when the run keeps them as 0): both are convex in |z| over that
+// linear bound, so checking |z| = 0 and |z| = R suffices.
 bool holds(const TRun& x, const TSizes& sx, const TRun& y, const TSizes& sy, const TSizes& s, long double dcmax,
            long double R, long double& error)
 {
@@ -123,8 +134,9 @@ bool holds(const TRun& x, const TSizes& sx, const TRun& y, const TSizes& sy, con
     const long double dropped = sy.c * (2 * std::max(sx.a, sx.b / kappa) * q + q * q * U) + sy.d * q / kappa;
     error = y.error * c * c * c + G * x.error + dropped;
     const long double rounded = TBlaTable::rounding * (s.c + s.d / kappa + s.e / (kappa * kappa));
-    return (error * U + rounded) * U * U <= TBlaTable::epsilon * (s.a * R + s.b * dcmax) &&
-           (error * S + rounded) * S * S <= TBlaTable::epsilon * s.b * dcmax;
+    const long double within = keepslinear(s, dcmax) ? TBlaTable::epsilon - TBlaTable::negligible : TBlaTable::epsilon;
+    return (error * U + rounded) * U * U <= within * (s.a * R + s.b * dcmax) &&
+           (error * S + rounded) * S * S <= within * s.b * dcmax;
 }
 
 // y after x: the composed polynomial and the largest radius (within x's) for
@@ -159,6 +171,15 @@ TRun merged(const TRun& x, const TRun& y, long double dcmax)
     }
     run.radius = low - S;
     return run;
+}
+
+// The run as the kernels take it: D and E as 0 where it keeps linear in dc.
+TBlaStep stored(const TBlaStep& s, long double dcmax)
+{
+    TBlaStep kept = s;
+    if (keepslinear(TSizes(s), dcmax))
+        kept.dr = kept.di = kept.er = kept.ei = 0;
+    return kept;
 }
 
 template <typename Step>
@@ -206,7 +227,7 @@ bool splits(const TBlaStep& s)
 // 2^(l+1) steps for every l with j a multiple of 2^l, while the level has one
 // there; the radii of each start end in a 0.
 template <typename Step, typename Radius>
-TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels)
+TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels, long double dcmax)
 {
     TBlaLevels<Step, Radius> grouped;
     const std::size_t starts = levels.empty() ? 0 : levels[0].size();
@@ -215,7 +236,7 @@ TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels)
             const std::size_t at = j >> l;
             if (at >= levels[l].size())
                 break;
-            grouped.runs.push_back(convert<Step>(levels[l][at].step));
+            grouped.runs.push_back(convert<Step>(stored(levels[l][at].step, dcmax)));
             // A squared radius never above its value: a run is never taken beyond its radius.
             const long double squared = levels[l][at].radius * levels[l][at].radius;
             if constexpr (std::is_same_v<Radius, double>)
@@ -275,9 +296,9 @@ TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax, int thread
         return std::all_of(runs.begin(), runs.end(), [](const TRun& run) { return splits(run.step); });
     });
     if (split)
-        splitlevels = bystart<TSplitBlaStep, double>(built);
+        splitlevels = bystart<TSplitBlaStep, double>(built, dcmax);
     else
-        exactlevels = bystart<TBlaStep, long double>(built);
+        exactlevels = bystart<TBlaStep, long double>(built, dcmax);
 }
 
 bool TBlaTable::longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length,

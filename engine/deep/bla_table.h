@@ -96,6 +96,9 @@ public:
     // The relative error of C, D and E rounded to doubles, which every run's
     // error bound includes.
     static constexpr long double rounding = 0x1p-53L;
+    // A run keeps D and E as 0 when their terms stay within this fraction of
+    // the linear ones (and its error bound within epsilon less it).
+    static constexpr long double negligible = 0x1p-64L;
 
     TBlaTable() = default;
     // Merges each level's runs on up to `threads` threads (the calling one

@@ -89,8 +89,15 @@
 
     // z <- ((A + D dc) + C z) z + (B + E dc) dc by the run at address `run`,
     // for the point whose zr zi are on top (four more registers taken at
-    // most), its state at rdi + at.
+    // most), its state at rdi + at. Most runs keep D and E as 0 (bla_table.h):
+    // z <- (A + C z) z + B dc then gives the same bits with six products
+    // fewer. rcx is scratch.
     .macro applyrun run, at
+    mov rcx, [\run + 80]
+    or rcx, [\run + 88]
+    or rcx, [\run + 96]
+    or rcx, [\run + 104]
+    jz .L\@_linear
     fld qword ptr [rdi + \at + DCR]
     fmul qword ptr [\run + 80] // Dr dcr, zr zi
     fld qword ptr [rdi + \at + DCI]
@@ -152,6 +159,46 @@
     fmul qword ptr [rdi + \at + DCI] // ur dci, ui dcr, nr (t z)i
     faddp st(1), st(0)
     faddp st(2), st(0)         // nr ni
+    jmp .L\@_applied
+.L\@_linear:                   // t = A + C z, z = (t z) + (B dc)
+    fld st(0)
+    fmul qword ptr [\run + 64] // Cr zr
+    fld st(2)
+    fmul qword ptr [\run + 72] // Ci zi, Cr zr, zr zi
+    fsubp st(1), st(0)
+    split \run, 0
+    faddp st(1), st(0)         // tr zr zi
+    fld st(2)
+    fmul qword ptr [\run + 64] // Cr zi
+    fld st(2)
+    fmul qword ptr [\run + 72] // Ci zr, Cr zi, tr zr zi
+    faddp st(1), st(0)
+    split \run, 16
+    faddp st(1), st(0)         // ti tr zr zi
+    fld st(1)
+    fmul st(0), st(3)          // tr zr
+    fld st(1)
+    fmul st(0), st(5)          // ti zi, tr zr, ti tr zr zi
+    fsubp st(1), st(0)         // (tr zr - ti zi) ti tr zr zi
+    fxch st(2)
+    fmulp st(4), st(0)         // ti (tr zr - ti zi) zr (tr zi)
+    fmulp st(2), st(0)         // (tr zr - ti zi) (ti zr) (tr zi)
+    fxch st(1)
+    faddp st(2), st(0)         // (t z)r (t z)i
+    split \run, 32
+    split \run, 48             // Bi Br, t z
+    fld st(1)
+    fmul qword ptr [rdi + \at + DCR] // Br dcr
+    fld st(1)
+    fmul qword ptr [rdi + \at + DCI] // Bi dci, Br dcr, Bi Br, t z
+    fsubp st(1), st(0)
+    faddp st(3), st(0)         // Bi Br nr (t z)i
+    fmul qword ptr [rdi + \at + DCR] // Bi dcr
+    fxch st(1)
+    fmul qword ptr [rdi + \at + DCI] // Br dci, Bi dcr, nr (t z)i
+    faddp st(1), st(0)
+    faddp st(2), st(0)         // nr ni
+.L\@_applied:
     .endm
 
     // Pushes s = |Z_m + z|^2 (z on top, the orbit's point at m at address
