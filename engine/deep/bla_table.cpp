@@ -222,32 +222,105 @@ bool splits(const TBlaStep& s)
            roundsrelatively(s.dr) && roundsrelatively(s.di) && roundsrelatively(s.er) && roundsrelatively(s.ei);
 }
 
+// Where the reference passes near 0, a run across the passage holds only for
+// a |z| far below that of the runs beside it, and a point takes those steps
+// exactly; between two such barriers it would take runs of falling lengths
+// up to the next one (an odd step is seldom aligned for a long run) and of
+// rising lengths from the last. A bridge is one run across that stretch: from
+// the start after a barrier's two steps to the next barrier, the runs a
+// point would take there merged in turn, kept for stretches of at least
+// bridgesteps. Barrier j: the run of two steps from 1 + 2j holds only up to
+// 2^-8 of the radius of a neighbour's.
+constexpr std::size_t bridgesteps = 64;
+
+struct TBridge {
+    std::size_t start; // j: from step 1 + 2j
+    TRun run;
+    std::int64_t steps;
+};
+
+std::vector<TBridge> bridges(const std::vector<std::vector<TRun>>& levels, long double dcmax)
+{
+    std::vector<TBridge> found;
+    if (levels.empty())
+        return found;
+    const std::vector<TRun>& twos = levels[0];
+    const auto barrier = [&](std::size_t j) {
+        const long double beside =
+            std::max(j > 0 ? twos[j - 1].radius : 0.0L, j + 1 < twos.size() ? twos[j + 1].radius : 0.0L);
+        return twos[j].radius <= 0x1p-8L * beside;
+    };
+    std::size_t after = 0; // the start after the last barrier
+    bool seen = false;
+    for (std::size_t j = 0; j < twos.size(); ++j) {
+        if (!barrier(j))
+            continue;
+        if (seen && j > after) {
+            // The runs a point takes from `after` up to j: at each start the
+            // longest that the table holds there and that ends by j.
+            TRun run{};
+            int pieces = 0;
+            for (std::size_t at = after; at < j && (pieces == 0 || run.radius > 0); ++pieces) {
+                std::size_t l = 0;
+                while (l + 1 < levels.size() && at % (std::size_t{2} << l) == 0 && at + (std::size_t{2} << l) <= j &&
+                       (at >> (l + 1)) < levels[l + 1].size())
+                    ++l;
+                const TRun& piece = levels[l][at >> l];
+                run = pieces == 0 ? piece : merged(run, piece, dcmax);
+                at += std::size_t{1} << l;
+            }
+            if (pieces > 2 && run.radius > 0 && 2 * (j - after) >= bridgesteps)
+                found.push_back({after, run, 2 * static_cast<std::int64_t>(j - after)});
+        }
+        seen = true;
+        after = j + 1;
+    }
+    return found;
+}
+
 // Level-major runs regrouped by the step they start from, shortest first, in
 // the form Step with radii as Radius: from step 1 + 2j start the runs of
 // 2^(l+1) steps for every l with j a multiple of 2^l, while the level has one
-// there; the radii of each start end in a 0.
+// there, then a bridge from there if it is longer than all of them and holds
+// no further than the longest (the climb's order); the radii of each start
+// end in a 0.
 template <typename Step, typename Radius>
-TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels, long double dcmax)
+TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels, const std::vector<TBridge>& across,
+                                 long double dcmax)
 {
     TBlaLevels<Step, Radius> grouped;
+    const auto keep = [&](const TRun& run, std::int64_t steps) {
+        grouped.runs.push_back(convert<Step>(stored(run.step, dcmax)));
+        grouped.lengths.push_back(static_cast<std::int32_t>(steps));
+        grouped.longeststeps = std::max(grouped.longeststeps, steps);
+        // A squared radius never above its value: a run is never taken beyond its radius.
+        const long double squared = run.radius * run.radius;
+        if constexpr (std::is_same_v<Radius, double>)
+            grouped.radii.push_back(doubleatmost(squared));
+        else
+            grouped.radii.push_back(squared);
+    };
+    auto bridge = across.begin();
     const std::size_t starts = levels.empty() ? 0 : levels[0].size();
     for (std::size_t j = 0; j < starts; ++j) {
+        const TRun* top = nullptr;
+        std::int64_t topsteps = 0;
         for (std::size_t l = 0; l < levels.size() && j % (std::size_t{1} << l) == 0; ++l) {
             const std::size_t at = j >> l;
             if (at >= levels[l].size())
                 break;
-            grouped.runs.push_back(convert<Step>(stored(levels[l][at].step, dcmax)));
-            // A squared radius never above its value: a run is never taken beyond its radius.
-            const long double squared = levels[l][at].radius * levels[l][at].radius;
-            if constexpr (std::is_same_v<Radius, double>)
-                grouped.radii.push_back(doubleatmost(squared));
-            else
-                grouped.radii.push_back(squared);
+            top = &levels[l][at];
+            topsteps = std::int64_t{2} << l;
+            keep(*top, topsteps);
+        }
+        if (bridge != across.end() && bridge->start == j) {
+            if (top && bridge->steps > topsteps && bridge->run.radius <= top->radius)
+                keep(bridge->run, bridge->steps);
+            ++bridge;
         }
         grouped.radii.push_back(0);
         grouped.starts.push_back(grouped.radii.size());
     }
-    grouped.longeststeps = levels.empty() ? 0 : std::int64_t{1} << levels.size();
     return grouped;
 }
 
@@ -292,13 +365,17 @@ TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax, int thread
         singles = {};
     }
     levels = static_cast<std::int32_t>(built.size());
-    const bool split = std::all_of(built.begin(), built.end(), [](const std::vector<TRun>& runs) {
-        return std::all_of(runs.begin(), runs.end(), [](const TRun& run) { return splits(run.step); });
-    });
+    const std::vector<TBridge> across = bridges(built, dcmax);
+    const bool split = std::all_of(built.begin(), built.end(),
+                                   [](const std::vector<TRun>& runs) {
+                                       return std::all_of(runs.begin(), runs.end(),
+                                                          [](const TRun& run) { return splits(run.step); });
+                                   }) &&
+                       std::all_of(across.begin(), across.end(), [](const TBridge& b) { return splits(b.run.step); });
     if (split)
-        splitlevels = bystart<TSplitBlaStep, double>(built, dcmax);
+        splitlevels = bystart<TSplitBlaStep, double>(built, across, dcmax);
     else
-        exactlevels = bystart<TBlaStep, long double>(built, dcmax);
+        exactlevels = bystart<TBlaStep, long double>(built, across, dcmax);
 }
 
 bool TBlaTable::longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length,
@@ -318,9 +395,11 @@ bool TBlaTable::longest(std::int64_t m, long double zz, std::int64_t maxsteps, s
 std::uint64_t TBlaTable::bytes(std::int32_t nitmax)
 {
     // At most nitmax / 2 runs of two steps, half as many on each level above,
-    // each with its squared radius; while the table is made, every run is held
-    // twice: as merged (with its radius and error) and grouped by its start,
-    // where each of the nitmax / 2 starts closes its radii with a 0.
-    return (static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1) *
-           (2 * sizeof(TBlaStep) + 3 * sizeof(long double) + sizeof(long double) / 2);
+    // each with its squared radius and length; while the table is made, every
+    // run is held twice: as merged (with its radius and error) and grouped by
+    // its start, where each of the nitmax / 2 starts closes its radii with a
+    // 0. Bridges cross at least bridgesteps steps each, and are held so too.
+    const std::uint64_t steps = static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1;
+    const std::uint64_t run = sizeof(TBlaStep) + sizeof(long double) + sizeof(std::int32_t);
+    return steps * (run + sizeof(TRun) + sizeof(long double) / 2) + (steps / bridgesteps + 1) * (run + sizeof(TRun));
 }

@@ -49,6 +49,7 @@ using TSplitBlaStep = TBlaStepOf<TSplitReal, double>;
 template <typename Step, typename Radius>
 struct TBlaLevels {
     std::vector<Step> runs;
+    std::vector<std::int32_t> lengths; // each run's steps
     std::vector<Radius> radii;
     std::vector<std::size_t> starts{0};
     std::int64_t longeststeps = 0; // the steps of the longest run
@@ -63,16 +64,16 @@ struct TBlaLevels {
             return nullptr;
         const std::size_t j = from / 2;
         const std::size_t first = starts[j];
-        // A run's radius is at most that of its first half, the run one
-        // shorter from the same step: the valid runs are the shortest ones.
+        // A run's radius is at most that of the run before it from the same
+        // step, which it continues: the valid runs are the shortest ones.
         std::size_t valid = 0;
         while (zz < radii[first + valid])
             ++valid;
-        // Runs of 2^(l+1) steps fit in maxsteps for l below log2(maxsteps).
-        valid = std::min(valid, static_cast<std::size_t>(std::bit_width(static_cast<std::uint64_t>(maxsteps))) - 1);
+        while (valid > 0 && lengths[first - j + valid - 1] > maxsteps)
+            --valid;
         if (valid == 0)
             return nullptr;
-        length = std::int64_t{2} << (valid - 1);
+        length = lengths[first - j + valid - 1];
         return &runs[first - j + valid - 1];
     }
 };

@@ -40,6 +40,7 @@
     .set RUNS, 160
     .set QUIET, 168
     .set LONGEST, 176
+    .set LENGTHS, 184
     .set STATE, 192            // its size: the second state of a pair
 
     .section .rodata
@@ -252,29 +253,31 @@
     ja .L\@_climb
     sub r15, r10
     shr r15, 3                 // the first radius that does not hold
-    sub r14, r15               // -valid: runs of 2, 4 ... 2^valid steps hold
-    sub r15, rcx               // 1 + the longest valid run's index in runs
+    sub r14, rcx               // the shortest run's index in runs
+    sub r15, rcx               // 1 + the longest valid run's
+    mov rcx, [rdi + \at + LENGTHS]
     cmp \n, rbx
     jg .L\@_near
 .L\@_fits:
-    mov ecx, r14d
-    neg ecx
+    movsxd r14, dword ptr [rcx + r15*4 - 4] // its length
     imul r15, r15, 112
     lea r15, [r11 + r15 - 112] // the run
-    mov r14d, 1
-    shl r14, cl                // its length
     jmp .L\@_found
-.L\@_near:                     // no longer than the steps left
-    mov rcx, [rdi + \at + NITMAX]
-    sub rcx, \n
-    bsr rcx, rcx               // runs of 2^(l+1) steps fit for l < log2(steps left)
-    neg rcx
-    sub rcx, r14               // valid runs beyond those that fit
-    jle .L\@_fits
-    sub r15, rcx
-    add r14, rcx
-    jnz .L\@_fits
+.L\@_near:                     // the longest valid run within the steps left
+    movsxd rbx, dword ptr [rcx + r15*4 - 4]
+    add rbx, \n
+    cmp rbx, [rdi + \at + NITMAX]
+    jle .L\@_within
+    dec r15
+    cmp r15, r14
+    jg .L\@_near
+    mov rbx, [rdi + \at + NITMAX]
+    sub rbx, [rdi + \at + LONGEST]
     jmp \none
+.L\@_within:
+    mov rbx, [rdi + \at + NITMAX]
+    sub rbx, [rdi + \at + LONGEST]
+    jmp .L\@_fits
 .L\@_found:
     .endm
 

@@ -116,13 +116,14 @@ struct TPerturbedState {
     // The table's longest run, in steps: only points within as many steps of
     // nitmax have fewer steps left than a run may take.
     std::int64_t longest;
+    const std::int32_t* lengths; // each run's steps
 };
 static_assert(sizeof(TPerturbedState) == 192 && sizeof(long double) == 16 && sizeof(TSplitReal) == 16 &&
                   sizeof(TSplitOrbitPoint) == 64 && sizeof(TSplitBlaStep) == 112 &&
                   offsetof(TPerturbedState, m) == 80 && offsetof(TPerturbedState, Z) == 112 &&
                   offsetof(TPerturbedState, dcr) == 120 && offsetof(TPerturbedState, starts) == 136 &&
                   offsetof(TPerturbedState, runs) == 160 && offsetof(TPerturbedState, quiet) == 168 &&
-                  offsetof(TPerturbedState, longest) == 176,
+                  offsetof(TPerturbedState, longest) == 176 && offsetof(TPerturbedState, lengths) == 184,
               "the assembly kernels read these offsets");
 
 // What a call of the assembly kernels ended with: perturbedswitch when the
@@ -172,7 +173,8 @@ inline TPerturbedState perturbedstart(const TSplitOrbitPoint* Z, const double* q
             levels ? levels->radii.data() : nullptr,
             levels ? levels->runs.data() : nullptr,
             quiet,
-            levels ? levels->longeststeps : 0};
+            levels ? levels->longeststeps : 0,
+            levels ? levels->lengths.data() : nullptr};
 }
 
 // A kernel's end as the grid keeps it.

@@ -23,6 +23,7 @@ struct TOrbitCase {
     long double dcmax; // about the width of a picture there
     long bits;
     std::int64_t longrun; // a run from the first steps is at least this long for |z| = dcmax
+    bool bridged;         // the orbit comes back near 0 again and again: bridges between the passages
 };
 
 void PrintTo(const TOrbitCase& c, std::ostream* os)
@@ -33,9 +34,9 @@ void PrintTo(const TOrbitCase& c, std::ostream* os)
 const TOrbitCase orbitcases[] = {
     // The nucleus of a minibrot of period 4180 in the seahorse valley: the orbit comes back near 0 every period.
     {"seahorse_minibrot", "-0.743644185232040744326775041918766059030158618",
-     "0.131826726790610997830480137771386668768728203", 20000, 1e-22L, 200, 128},
+     "0.131826726790610997830480137771386668768728203", 20000, 1e-22L, 200, 128, true},
     // 1.3e-1001 beside the Misiurewicz point i: a point that escapes after some thousand steps.
-    {"near_misiurewicz_i", "1.3e-1001", "1", 5000, 1e-1000L, 3400, 1024},
+    {"near_misiurewicz_i", "1.3e-1001", "1", 5000, 1e-1000L, 3400, 1024, false},
 };
 
 class BlaTable : public testing::TestWithParam<TOrbitCase> {
@@ -66,18 +67,58 @@ long double radius(const TBlaTable& table, std::int64_t m, std::int64_t maxsteps
     return std::sqrt(std::exp2(low));
 }
 
-// From reference steps that start runs of several lengths, z just inside the
-// run's radius and dc at 0.95 of dcmax (directions apart): the run's
-// polynomial agrees with the steps z <- z (2 Z + z) + dc within the table's
-// tolerance, epsilon (|A| |z| + |B| |dc|) (with room for the steps' own
-// rounding), and along the steps the point's value Z + z stays within 2 and
-// farther from 0 than z.
-TEST_P(BlaTable, ARunGivesWhatItsStepsGive)
+// The run the table offers from m for z = 0 and at most maxsteps, with z just
+// inside its radius (at 0.99, 0.5 and 0.01 of it) and dc at 0.95 of dcmax
+// (directions apart): the run's polynomial agrees with the steps
+// z <- z (2 Z + z) + dc within the table's tolerance, epsilon (|A| |z| +
+// |B| |dc|) (with room for the steps' own rounding), and along the steps the
+// point's value Z + z stays within 2 and farther from 0 than z. Returns the
+// worst error relative to |A| |z| + |B| |dc|, or -1 without a run.
+class BlaRuns : public BlaTable {
+protected:
+    long double check(std::int64_t m, std::int64_t maxsteps)
+    {
+        const long double dcmax = GetParam().dcmax;
+        std::int64_t length = 0;
+        TBlaStep run;
+        if (!table.longest(m, 0, maxsteps, length, run))
+            return -1;
+        const long double r = radius(table, m, maxsteps, length);
+        EXPECT_GT(r, 0);
+        long double worst = 0;
+        for (const long double fraction : {0.99L, 0.5L, 0.01L}) {
+            const Complex z0 = std::polar(fraction * r, 0.3L);
+            const Complex dc = std::polar(0.95L * dcmax, 2.1L);
+            std::int64_t again = 0;
+            TBlaStep same;
+            EXPECT_TRUE(table.longest(m, std::norm(z0), maxsteps, again, same));
+            EXPECT_EQ(again, length);
+
+            Complex z = z0;
+            for (std::int64_t k = m; k < m + length; ++k) {
+                z = z * (2.0L * Z(k) + z) + dc;
+                EXPECT_LE(std::abs(Z(k + 1) + z), 2) << "escape inside the run from " << m << " at " << k + 1;
+                EXPECT_GE(std::abs(Z(k + 1) + z), std::abs(z))
+                    << "rebasing inside the run from " << m << " at " << k + 1;
+            }
+            long double zr = z0.real(), zi = z0.imag();
+            run.apply(zr, zi, dc.real(), dc.imag());
+            const long double scale = std::abs(Complex(run.ar, run.ai)) * std::abs(z0) +
+                                      std::abs(Complex(run.br, run.bi)) * std::abs(dc);
+            const long double off = std::abs(Complex(zr, zi) - z) / scale;
+            worst = std::max(worst, off);
+            EXPECT_LE(off, 0x1p-50L) << "run of " << length << " from " << m << " at " << fraction << " of its radius";
+        }
+        return worst;
+    }
+};
+
+// From reference steps that start runs of 2, 4, 8 ... steps (m - 1 a multiple
+// of their length), each length.
+TEST_P(BlaRuns, ARunGivesWhatItsStepsGive)
 {
-    const long double dcmax = GetParam().dcmax;
     std::int64_t runs = 0;
     long double worst = 0;
-    // Steps m where runs of 2, 4, 8 ... steps start (m - 1 a multiple of their length).
     for (const std::int64_t from : {0, 2, 4, 6, 8, 12, 16, 24, 32, 40, 64, 96, 128, 256, 384, 512, 1024, 1536, 2048, 3072,
                                     4096, 6144, 8192, 12288, 16384}) {
         const std::int64_t m = from + 1;
@@ -89,35 +130,30 @@ TEST_P(BlaTable, ARunGivesWhatItsStepsGive)
             if (!table.longest(m, 0, maxsteps, length, run) || length < maxsteps)
                 continue;
             ++runs;
-            const long double r = radius(table, m, maxsteps, length);
-            ASSERT_GT(r, 0);
-            for (const long double fraction : {0.99L, 0.5L, 0.01L}) {
-                const Complex z0 = std::polar(fraction * r, 0.3L);
-                const Complex dc = std::polar(0.95L * dcmax, 2.1L);
-                std::int64_t again = 0;
-                TBlaStep same;
-                ASSERT_TRUE(table.longest(m, std::norm(z0), maxsteps, again, same));
-                ASSERT_EQ(again, length);
-
-                Complex z = z0;
-                for (std::int64_t k = m; k < m + length; ++k) {
-                    z = z * (2.0L * Z(k) + z) + dc;
-                    ASSERT_LE(std::abs(Z(k + 1) + z), 2) << "escape inside the run from " << m << " at " << k + 1;
-                    ASSERT_GE(std::abs(Z(k + 1) + z), std::abs(z))
-                        << "rebasing inside the run from " << m << " at " << k + 1;
-                }
-                long double zr = z0.real(), zi = z0.imag();
-                run.apply(zr, zi, dc.real(), dc.imag());
-                const long double scale = std::abs(Complex(run.ar, run.ai)) * std::abs(z0) +
-                                          std::abs(Complex(run.br, run.bi)) * std::abs(dc);
-                const long double off = std::abs(Complex(zr, zi) - z) / scale;
-                worst = std::max(worst, off);
-                EXPECT_LE(off, 0x1p-50L) << "run of " << length << " from " << m << " at " << fraction << " of its radius";
-            }
+            worst = std::max(worst, check(m, maxsteps));
         }
     }
     EXPECT_GE(runs, 20);
     std::printf("%lld runs, worst error %Lg of |A| |z| + |B| |dc|\n", static_cast<long long>(runs), worst);
+}
+
+// Where the orbit passes near 0 again and again, the table bridges the
+// stretches between the passages with runs of any length, which hold as the
+// aligned runs do.
+TEST_P(BlaRuns, ABridgeGivesWhatItsStepsGive)
+{
+    std::int64_t bridges = 0;
+    long double worst = 0;
+    for (std::int64_t m = 1; m + 1 < orbit.last() && bridges < 8; m += 2) {
+        std::int64_t length = 0;
+        TBlaStep run;
+        if (!table.longest(m, 0, std::int64_t{1} << 30, length, run) || (length & (length - 1)) == 0)
+            continue;
+        ++bridges;
+        worst = std::max(worst, check(m, std::int64_t{1} << 30));
+    }
+    EXPECT_EQ(bridges > 0, GetParam().bridged);
+    std::printf("%lld bridges, worst error %Lg of |A| |z| + |B| |dc|\n", static_cast<long long>(bridges), worst);
 }
 
 // A point whose difference is about the picture's width skips many steps at
@@ -162,6 +198,8 @@ TEST_P(BlaTable, IsTheSameOnSeveralThreads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orbits, BlaTable, testing::ValuesIn(orbitcases),
+                         [](const testing::TestParamInfo<TOrbitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orbits, BlaRuns, testing::ValuesIn(orbitcases),
                          [](const testing::TestParamInfo<TOrbitCase>& info) { return std::string(info.param.name); });
 
 } // namespace
