@@ -88,6 +88,36 @@
     fxch st(1)                 // zr zi
     .endm
 
+    // ti tr zr zi <- (t z)r (t z)i: t z, in z's place.
+    .macro timesz
+    fld st(1)
+    fmul st(0), st(3)          // tr zr
+    fld st(1)
+    fmul st(0), st(5)          // ti zi, tr zr, ti tr zr zi
+    fsubp st(1), st(0)         // (tr zr - ti zi) ti tr zr zi
+    fxch st(2)
+    fmulp st(4), st(0)         // ti (tr zr - ti zi) zr (tr zi)
+    fmulp st(2), st(0)         // (tr zr - ti zi) (ti zr) (tr zi)
+    fxch st(1)
+    faddp st(2), st(0)         // (tr zr - ti zi) (tr zi + ti zr)
+    .endm
+
+    // ui ur wr wi <- (w + u dc): adds u dc to w, dc the state's at rdi + at
+    // (six registers taken at most).
+    .macro plusudc at
+    fld st(1)
+    fmul qword ptr [rdi + \at + DCR] // ur dcr
+    fld st(1)
+    fmul qword ptr [rdi + \at + DCI] // ui dci, ur dcr, ui ur wr wi
+    fsubp st(1), st(0)
+    faddp st(3), st(0)         // ui ur (wr + (ur dcr - ui dci)) wi
+    fmul qword ptr [rdi + \at + DCR] // ui dcr
+    fxch st(1)
+    fmul qword ptr [rdi + \at + DCI] // ur dci, ui dcr, nr wi
+    faddp st(1), st(0)
+    faddp st(2), st(0)         // nr ni
+    .endm
+
     // z <- ((A + D dc) + C z) z + (B + E dc) dc by the run at address `run`,
     // for the point whose zr zi are on top (four more registers taken at
     // most), its state at rdi + at. Most runs keep D and E as 0 (bla_table.h):
@@ -125,16 +155,7 @@
     fmul qword ptr [\run + 72] // Ci zr, Cr zi, (Ai + ...) tr zr zi
     faddp st(1), st(0)
     faddp st(1), st(0)         // ti tr zr zi
-    fld st(1)
-    fmul st(0), st(3)          // tr zr, ti tr zr zi
-    fld st(1)
-    fmul st(0), st(5)          // ti zi, tr zr, ti tr zr zi
-    fsubp st(1), st(0)         // (tr zr - ti zi) ti tr zr zi
-    fxch st(2)
-    fmulp st(4), st(0)         // ti (tr zr - ti zi) zr (tr zi)
-    fmulp st(2), st(0)         // (tr zr - ti zi) (ti zr) (tr zi)
-    fxch st(1)
-    faddp st(2), st(0)         // (tr zr - ti zi) (tr zi + ti zr): z's place from here on
+    timesz
     fld qword ptr [rdi + \at + DCR]
     fmul qword ptr [\run + 96] // Er dcr
     fld qword ptr [rdi + \at + DCI]
@@ -149,18 +170,7 @@
     faddp st(1), st(0)
     split \run, 48
     faddp st(1), st(0)         // ui ur, t z
-    fld st(1)
-    fmul qword ptr [rdi + \at + DCR] // ur dcr
-    fld st(1)
-    fmul qword ptr [rdi + \at + DCI] // ui dci, ur dcr, ui ur, t z
-    fsubp st(1), st(0)
-    faddp st(3), st(0)         // ui ur nr (t z)i
-    fmul qword ptr [rdi + \at + DCR] // ui dcr
-    fxch st(1)
-    fmul qword ptr [rdi + \at + DCI] // ur dci, ui dcr, nr (t z)i
-    faddp st(1), st(0)
-    faddp st(2), st(0)         // nr ni
-    jmp .L\@_applied
+    jmp .L\@_udc
 .L\@_linear:                   // t = A + C z, z = (t z) + (B dc)
     fld st(0)
     fmul qword ptr [\run + 64] // Cr zr
@@ -176,30 +186,11 @@
     faddp st(1), st(0)
     split \run, 16
     faddp st(1), st(0)         // ti tr zr zi
-    fld st(1)
-    fmul st(0), st(3)          // tr zr
-    fld st(1)
-    fmul st(0), st(5)          // ti zi, tr zr, ti tr zr zi
-    fsubp st(1), st(0)         // (tr zr - ti zi) ti tr zr zi
-    fxch st(2)
-    fmulp st(4), st(0)         // ti (tr zr - ti zi) zr (tr zi)
-    fmulp st(2), st(0)         // (tr zr - ti zi) (ti zr) (tr zi)
-    fxch st(1)
-    faddp st(2), st(0)         // (t z)r (t z)i
+    timesz
     split \run, 32
-    split \run, 48             // Bi Br, t z
-    fld st(1)
-    fmul qword ptr [rdi + \at + DCR] // Br dcr
-    fld st(1)
-    fmul qword ptr [rdi + \at + DCI] // Bi dci, Br dcr, Bi Br, t z
-    fsubp st(1), st(0)
-    faddp st(3), st(0)         // Bi Br nr (t z)i
-    fmul qword ptr [rdi + \at + DCR] // Bi dcr
-    fxch st(1)
-    fmul qword ptr [rdi + \at + DCI] // Br dci, Bi dcr, nr (t z)i
-    faddp st(1), st(0)
-    faddp st(2), st(0)         // nr ni
-.L\@_applied:
+    split \run, 48             // ui = Bi, ur = Br, t z
+.L\@_udc:
+    plusudc \at
     .endm
 
     // Pushes s = |Z_m + z|^2 (z on top, the orbit's point at m at address
