@@ -92,8 +92,9 @@ bool perturbedpoint(const Point* Z, std::int64_t last, const Levels* levels, lon
 
 // The same passes in hand-written x87 assembly (engine/deep/perturbed_point.S)
 // for the split forms, where the orbit and the table split exactly and dc is
-// a double (as the deep grid rounds it where it can): z, |z|^2 and every temporary stay in the x87 registers, which the compiler's
-// code spills to memory (an 80-bit store and load each) inside a run. Every
+// a double (as the deep grid rounds it where it can): z, |z|^2 and every
+// temporary stay in the x87 registers, which the compiler's code spills to
+// memory (an 80-bit store and load each) inside a run. Every
 // operation is the C++ kernel's, on the same operands, in the same order, and
 // the only ones left out are escape and rebasing tests that the orbit's quiet
 // bound shows could not pass: the results are the same bits.
@@ -105,7 +106,8 @@ struct TPerturbedState {
     std::int64_t nitmax, last;
     const TSplitOrbitPoint* Z;
     double dcr, dci; // dc, which the kernels take only when it is a double exactly
-    // The table (TBlaLevels): starts has runstarts + 1 entries; no table: 0.
+    // The table (TBlaLevels): starts has runstarts + 1 entries, each run a
+    // length (lengths); no table: 0.
     const std::size_t* starts;
     std::int64_t runstarts;
     const double* radii;
