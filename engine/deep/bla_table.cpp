@@ -401,5 +401,5 @@ std::uint64_t TBlaTable::bytes(std::int32_t nitmax)
     // 0. Bridges cross at least bridgesteps steps each, and are held so too.
     const std::uint64_t steps = static_cast<std::uint64_t>(std::max(nitmax, 0)) + 1;
     const std::uint64_t run = sizeof(TBlaStep) + sizeof(long double) + sizeof(std::int32_t);
-    return steps * (run + sizeof(TRun) + sizeof(long double) / 2) + (steps / bridgesteps + 1) * (run + sizeof(TRun));
+    return steps * (run + sizeof(TRun) + sizeof(long double) / 2) + (steps / bridgesteps + 1) * (run + sizeof(TBridge));
 }
