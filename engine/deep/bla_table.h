@@ -41,7 +41,8 @@ using TBlaStep = TBlaStepOf<long double, long double>;
 using TSplitBlaStep = TBlaStepOf<TSplitReal, double>;
 
 // The runs grouped by the reference step they start from: those from step
-// m = 1 + 2j, shortest first (2, 4, 8 ... steps), and the squared radius of
+// m = 1 + 2j, shortest first (2, 4, 8 ... steps, then a bridge to the next
+// passage near 0 where the table has one), and the squared radius of
 // each apart from the runs, so that a lookup reads the few radii of one start
 // side by side (0: never valid). The radii of start j begin at starts[j] and
 // end in a 0 of their own, which ends a lookup's climb; the run of radius i
@@ -87,7 +88,8 @@ using TSplitBlaLevels = TBlaLevels<TSplitBlaStep, double>;
 // orbit's last point at the latest. Each is two neighbours of the level below
 // merged, level 0 two single steps (A = 2 Z_m, B = C = 1, D = E = 0: the step
 // itself). Single steps are not kept: a point takes one step exactly at less
-// cost. A run's radius bounds the |z| for which it stays within epsilon of
+// cost. Bridges (bla_table.cpp) span the stretches between the reference's
+// passages near 0. A run's radius bounds the |z| for which it stays within epsilon of
 // its steps and never steps over an escape or a rebasing; the radii depend on
 // the largest |dc| of the picture's points.
 class TBlaTable {
@@ -117,7 +119,7 @@ public:
     // in steps; false when none is.
     bool longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length, TBlaStep& run) const;
 
-    // Levels of runs: the longest runs are 2^levelcount() steps.
+    // Levels of runs: the longest aligned runs are 2^levelcount() steps.
     std::int32_t levelcount() const { return levels; }
     // Bytes a table over an orbit of up to nitmax steps takes at most.
     static std::uint64_t bytes(std::int32_t nitmax);

@@ -17,8 +17,12 @@
 // runs' C, D and E are doubles, multiplied straight from memory.
 //
 // std::int64_t perturbed...(TPerturbedState* p, std::int64_t passes): p in rdi,
-// passes in rsi. A split orbit point is 64 bytes (re, im, then 2 re, 2 im,
-// split), a split run 112 (A, B split, C, D, E doubles, each re then im).
+// passes in rsi (perturbedruns: the steps in a row that end a call in rdx,
+// kept in r13 and counted in r12). Registers: rax m, rdx n, r8 Z, r9 starts,
+// r10 radii, r11 runs, rbx the n from which the steps left may cut a run
+// short; rcx, r14, r15 scratch. A split orbit point is 64 bytes (re, im, then
+// 2 re, 2 im, split), a split run 112 (A, B split, C, D, E doubles, each re
+// then im).
     .intel_syntax noprefix
 
     // TPerturbedState
@@ -410,10 +414,11 @@
 // each). Between passes the stack holds zr zi of the point about to pass,
 // then zr zi of the other: a pass takes four more registers at most, and the
 // point's zz is formed where its pass looks for a run. Registers: rax mA, rdx
-// nA, r12 mB, r13 nB, r8 Z, r9 starts, r10 radii, r11 runs; rcx, r14, r15
-// scratch. Returns 4 * (0 for A, 1 for B) + perturbedlimit or
-// perturbedescaped for the point that ended, or perturbedpaused; both states
-// are written back, zz included.
+// nA, r12 mB, r13 nB, r8 Z, r9 starts, r10 radii, r11 runs, rbx as alone;
+// rcx, r14, r15 scratch. Returns 4 * (0 for A, 1 for B) + perturbedlimit or
+// perturbedescaped for the point that ended, + perturbedswitch for one that
+// has taken a run, or perturbedpaused; both states are written back, zz
+// included.
 
     // One pass of the point on top, its state at p + at, m and n in the
     // registers given: exactly a pass of perturbedsteps, or with runs of
