@@ -28,6 +28,7 @@ struct TRun {
     TBlaStep step;
     long double radius;
     long double error;
+    bool linear = false; // kept with D = E = 0 (keepslinear)
 };
 
 // The step from reference step m to m + 1, z (2 Z_m + z) + dc, is its own
@@ -145,6 +146,7 @@ TRun merged(const TRun& x, const TRun& y, long double dcmax)
 {
     TRun run{composed(x.step, y.step), 0, 0};
     const TSizes sx(x.step), sy(y.step), s(run.step);
+    run.linear = keepslinear(s, dcmax);
     long double error = 0;
     // Nothing finite to hold (an overflowing coefficient), or not even for z = 0.
     if (!(x.radius > 0 && y.radius > 0 && std::isfinite(s.a + s.b + s.c + s.d + s.e)) ||
@@ -174,10 +176,10 @@ TRun merged(const TRun& x, const TRun& y, long double dcmax)
 }
 
 // The run as the kernels take it: D and E as 0 where it keeps linear in dc.
-TBlaStep stored(const TBlaStep& s, long double dcmax)
+TBlaStep stored(const TRun& run)
 {
-    TBlaStep kept = s;
-    if (keepslinear(TSizes(s), dcmax))
+    TBlaStep kept = run.step;
+    if (run.linear)
         kept.dr = kept.di = kept.er = kept.ei = 0;
     return kept;
 }
@@ -285,12 +287,11 @@ std::vector<TBridge> bridges(const std::vector<std::vector<TRun>>& levels, long 
 // no further than the longest (the climb's order); the radii of each start
 // end in a 0.
 template <typename Step, typename Radius>
-TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels, const std::vector<TBridge>& across,
-                                 long double dcmax)
+TBlaLevels<Step, Radius> bystart(const std::vector<std::vector<TRun>>& levels, const std::vector<TBridge>& across)
 {
     TBlaLevels<Step, Radius> grouped;
     const auto keep = [&](const TRun& run, std::int64_t steps) {
-        grouped.runs.push_back(convert<Step>(stored(run.step, dcmax)));
+        grouped.runs.push_back(convert<Step>(stored(run)));
         grouped.lengths.push_back(static_cast<std::int32_t>(steps));
         grouped.longeststeps = std::max(grouped.longeststeps, steps);
         // A squared radius never above its value: a run is never taken beyond its radius.
@@ -373,9 +374,9 @@ TBlaTable::TBlaTable(const TReferenceOrbit& orbit, long double dcmax, int thread
                                    }) &&
                        std::all_of(across.begin(), across.end(), [](const TBridge& b) { return splits(b.run.step); });
     if (split)
-        splitlevels = bystart<TSplitBlaStep, double>(built, across, dcmax);
+        splitlevels = bystart<TSplitBlaStep, double>(built, across);
     else
-        exactlevels = bystart<TBlaStep, long double>(built, across, dcmax);
+        exactlevels = bystart<TBlaStep, long double>(built, across);
 }
 
 bool TBlaTable::longest(std::int64_t m, long double zz, std::int64_t maxsteps, std::int64_t& length,
